@@ -1,0 +1,48 @@
+// The program's one heap of fixed size. Blocks are exact in size, freed
+// blocks are reused (first fit, lowest address) and merged with free
+// neighbours, so "free memory" and "largest free block" mean what a DOS-era
+// heap meant: the loaders stop on the first, STRINGTOHEAP tests the second.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// A reference into the heap; 0 is the null reference.
+using HeapRef = uint32_t;
+constexpr HeapRef kNullRef = 0;
+
+class Heap {
+public:
+    static constexpr std::size_t kDefaultSize = 4u * 1024u * 1024u;
+
+    explicit Heap(std::size_t capacity = kDefaultSize);
+
+    // A block of exactly size bytes, or null when no free piece is that large.
+    HeapRef allocate(std::size_t size);
+    // Gives a block back; size must be the size it was allocated with.
+    void release(HeapRef ref, std::size_t size);
+
+    std::size_t free_memory() const { return m_free_total; }
+    std::size_t largest_free_block() const;
+    std::size_t capacity() const { return m_bytes.size(); }
+
+    uint8_t* data(HeapRef ref) { return m_bytes.data() + (ref - 1); }
+    const uint8_t* data(HeapRef ref) const { return m_bytes.data() + (ref - 1); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::map<std::size_t, std::size_t> m_free;  // offset -> size, never touching
+    std::size_t m_free_total;
+};
+
+// Heap strings: a length byte and the characters, in a block of length + 1.
+HeapRef STRINGTOHEAP(Heap& heap, const std::string& s);
+std::string STRINGFROMHEAP(const Heap& heap, HeapRef ref);
+void DISPOSESTRING(Heap& heap, HeapRef ref);
+
+}  // namespace ui

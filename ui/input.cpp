@@ -1,0 +1,166 @@
+#include <algorithm>
+
+#include "ui/ui.h"
+
+namespace ui {
+
+// Input arrives from the console as events. Keys go to our own queue, so a
+// key can be looked at without being taken. Mouse events are applied one
+// press at a time: a release waits until the press has been seen, so a quick
+// click that arrives in one read is not lost.
+
+bool Ui::take_input(int timeout_ms) {
+    std::vector<InputEvent> events;
+    m_console.wait_input(timeout_ms, events);
+    for (const InputEvent& ev : events) {
+        if (ev.kind == InputEvent::Kind::Key)
+            m_keys.push_back(ev.key);
+        else if (m_tracking && MOUSEINSTALLED)
+            m_mouse_events.push_back(ev);
+    }
+    bool applied = apply_pending();
+    return !events.empty() || applied;
+}
+
+bool Ui::apply_pending() {
+    bool any = false;
+    while (!m_mouse_events.empty()) {
+        if (!m_press_seen) break;
+        InputEvent ev = m_mouse_events.front();
+        m_mouse_events.pop_front();
+        uint8_t before = m_buttons;
+        m_buttons = ev.buttons & 7;
+        move_pointer(ev.x, ev.y);
+        any = true;
+        if ((m_buttons & ~before) != 0) m_press_seen = false;
+    }
+    return any;
+}
+
+void Ui::move_pointer(int x, int y) {
+    m_pointer.x = std::clamp(x, m_confine.x1, m_confine.x2);
+    m_pointer.y = std::clamp(y, m_confine.y1, m_confine.y2);
+}
+
+void Ui::place_mouse(int x, int y) { move_pointer(x, y); }
+
+void Ui::confine_mouse(int x1, int y1, int x2, int y2) {
+    m_confine = Rect{std::max(1, x1), std::max(1, y1), std::min(kCols, x2), std::min(kRows, y2)};
+    if (m_pointer.x < m_confine.x1 || m_pointer.x > m_confine.x2 || m_pointer.y < m_confine.y1 ||
+        m_pointer.y > m_confine.y2) {
+        m_pointer.x = m_confine.x1;
+        m_pointer.y = m_confine.y1;
+    }
+}
+
+// One look for input by a caller that polls in a loop. It blocks (up to a
+// second) only when nothing has happened since the previous look: no pause,
+// no key taken, no input, no change of the screen. So a polling loop never
+// spins, while a loop that paces itself with DELAY runs at its own rate.
+void Ui::idle_poll() {
+    if (take_input(0)) {
+        m_progress = true;
+        return;
+    }
+    bool changed = m_screen.cells != m_poll_snapshot;
+    bool unseen_press = m_buttons != 0 && !m_press_seen;
+    if (m_progress || changed || unseen_press) {
+        m_progress = false;
+        m_poll_snapshot = m_screen.cells;
+        present();
+        return;
+    }
+    wait_blocking();
+}
+
+void Ui::wait_blocking() {
+    present();
+    if (take_input(kIdleWaitMs)) m_progress = true;
+}
+
+bool Ui::KEYPRESSED() {
+    if (!m_keys.empty()) return true;
+    idle_poll();
+    return !m_keys.empty();
+}
+
+uint16_t Ui::READKEYWORD() {
+    while (m_keys.empty()) wait_blocking();
+    uint16_t k = m_keys.front();
+    m_keys.pop_front();
+    m_progress = true;
+    return k;
+}
+
+void Ui::DELAY(unsigned ms) {
+    present();
+    m_clock.sleep_ms(ms);
+    m_progress = true;
+}
+
+void Ui::ENABLEEVENTHANDLING() {
+    if (MOUSEINSTALLED) m_tracking = true;
+}
+
+void Ui::SOFTMOUSECURSOR(uint16_t screen_mask, uint16_t pointer_mask) {
+    if (!MOUSEINSTALLED) return;
+    m_pointer.screen_mask = screen_mask;
+    m_pointer.pointer_mask = pointer_mask;
+}
+
+void Ui::SHOWMOUSE() {
+    if (MOUSEINSTALLED) m_pointer.visible = true;
+}
+
+void Ui::HIDEMOUSE() { m_pointer.visible = false; }
+
+bool Ui::MOUSEPRESSED() {
+    if (!MOUSEINSTALLED) return false;
+    take_input(0);
+    if (m_buttons != 0) {
+        m_press_seen = true;
+        return true;
+    }
+    idle_poll();
+    if (m_buttons != 0) {
+        m_press_seen = true;
+        return true;
+    }
+    return false;
+}
+
+uint16_t Ui::MOUSEKEYWORD() {
+    if (!MOUSEINSTALLED || !m_tracking) return 0xFFFF;
+    take_input(0);
+    while (m_buttons == 0) wait_blocking();
+    m_press_seen = true;
+    if (!WAITFORBUTTONRELEASE) return mouse_code(m_buttons);
+    // Wait for the release; the combination with the most buttons wins, the
+    // earlier one on a tie.
+    uint8_t best = m_buttons;
+    auto count = [](uint8_t b) { return (b & 1) + ((b >> 1) & 1) + ((b >> 2) & 1); };
+    while (m_buttons != 0) {
+        m_press_seen = true;
+        if (!apply_pending()) wait_blocking();
+        if (count(m_buttons) > count(best)) best = m_buttons;
+    }
+    return mouse_code(best);
+}
+
+uint8_t Ui::MOUSEWHEREX() {
+    if (!MOUSEINSTALLED) return 0;
+    return static_cast<uint8_t>(m_pointer.x);
+}
+
+uint8_t Ui::MOUSEWHEREY() {
+    if (!MOUSEINSTALLED) return 0;
+    return static_cast<uint8_t>(m_pointer.y);
+}
+
+void Ui::ENABLEPICKMOUSE() {
+    if (!MOUSEINSTALLED) return;
+    ENABLEEVENTHANDLING();
+    m_pick_mouse = true;
+}
+
+}  // namespace ui
