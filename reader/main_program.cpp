@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "reader/magazine_file.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
-#include "ui/backend/headless.h"
 #include "ui/files.h"
 #include "ui/strings.h"
 
@@ -50,7 +50,119 @@ std::string Reader::line(uint16_t i) const {
     return ui::STRINGFROMHEAP(m_ui.heap(), S[i]);
 }
 
-int Reader::run() { return 0; }
+// ---- Start-up, the reading loop and shut-down ----
+
+int Reader::run() {
+    start_up();
+    while (reading_step()) {
+    }
+    shut_down();
+    return 0;
+}
+
+void Reader::start_up() {
+    m_ui.ENABLEEVENTHANDLING();
+    // The pointer keeps its character and shows its cell's colours inverted.
+    m_ui.SOFTMOUSECURSOR(0xFFFF, 0x7700);
+    m_ui.SETCRTBORDER(0);
+    m_ui.SETBLINK(false);
+    OPENINGSCREEN();
+    m_ui.CLRSCR();
+    Heap& heap = m_ui.heap();
+    TITLEARRAY = heap.allocate(kTitleArrayBytes);
+    if (TITLEARRAY == kNullRef) throw RuntimeError(203, "MAIN/TITLEARRAY");
+    TITLEARRAYINDEX = heap.allocate(kTitleIndexBytes);
+    if (TITLEARRAYINDEX == kNullRef) throw RuntimeError(203, "MAIN/TITLEARRAYINDEX");
+    TITLEARRAYPROMPT = heap.allocate(kTitlePromptBytes);
+    if (TITLEARRAYPROMPT == kNullRef) throw RuntimeError(203, "MAIN/TITLEARRAYPROMPT");
+    m_ui.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+}
+
+void Reader::shut_down() {
+    m_ui.ONCURSOR();
+    m_ui.CLRSCR();
+    Heap& heap = m_ui.heap();
+    heap.release(TITLEARRAYPROMPT, kTitlePromptBytes);
+    heap.release(TITLEARRAYINDEX, kTitleIndexBytes);
+    heap.release(TITLEARRAY, kTitleArrayBytes);
+    TITLEARRAYPROMPT = TITLEARRAYINDEX = TITLEARRAY = kNullRef;
+    m_ui.SETBLINK(true);
+    m_ui.present();
+}
+
+bool Reader::reading_step() {
+    LRWPICK();
+    NOTENOUGHMEMORY = false;
+    if (CHOICE == 0) return false;
+    if (!ui::EXIST(file_name())) {
+        not_found_window();
+        return true;
+    }
+    // The file is closed again before either load opens it anew.
+    INPUT = read_first_line(file_name());
+    if (is_indexed(INPUT)) {
+        LOADTITLEARRAY();
+        if (NOTENOUGHMEMORY) return true;
+        CHOICE = 0;
+        for (;;) {
+            m_ui.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+            TITLEPICK();
+            if (STARTLINE == 0) break;
+            DISPLAYPICK();
+        }
+        DISPOSELINES();
+        return true;
+    }
+    notice_window();
+    LOADLINES();
+    if (NOTENOUGHMEMORY) return true;
+    STARTLINE = 1;
+    DISPLAYPICK();
+    DISPOSELINES();
+    return true;
+}
+
+// ---- The two message windows ----
+
+void Reader::wait_any() {
+    // A key that ends the wait stays queued for whoever reads the keyboard next.
+    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) {
+    }
+}
+
+void Reader::not_found_window() {
+    const std::string& n = FILETOREAD;
+    m_ui.GROWMKWIN(10, 8, 70, 17, 15, 4, 2);
+    m_ui.WRITECENTER(10, 15, 4, ui::cut("Lirrowen #" + n + ", file name LRW-" + n + ".TXT"));
+    m_ui.WRITECENTER(11, 15, 4, "was not found in the default directory.");
+    m_ui.WRITECENTER(12, 15, 4, ui::cut("A copy of Lirrowen #" + n + " can be downloaded"));
+    m_ui.WRITECENTER(13, 15, 4,
+                     ui::cut(std::string("from the home BBS, ") + settings::kBbsName + ", at " +
+                             settings::kBbsNumber + " HST."));
+    m_ui.WRITECENTER(15, 14, 0, " Press any key/mouse button to continue ");
+    wait_any();
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    m_ui.RMWIN();
+}
+
+void Reader::notice_window() {
+    const std::string& n = FILETOREAD;
+    m_ui.GROWMKWIN(3, 8, 77, 19, 15, 4, 2);
+    m_ui.WRITECENTER(10, 15, 4, ui::cut("Your copy of Lirrowen #" + n + " does not contain the"));
+    m_ui.WRITECENTER(11, 15, 4,
+                     "indexes necessary to compile a menu of articles/reviews to select from.");
+    m_ui.WRITECENTER(12, 15, 4, "This reader will merely allow you to scroll through the entire");
+    m_ui.WRITECENTER(13, 15, 4,
+                     "magazine without being able to select individual articles/reviews to");
+    m_ui.WRITECENTER(14, 15, 4, "read. Updated copies of the Lirrowen magazines can be");
+    m_ui.WRITECENTER(15, 15, 4,
+                     ui::cut(std::string("downloaded from the home BBS, ") + settings::kBbsName +
+                             ", at " + settings::kBbsNumber + " HST."));
+    m_ui.WRITECENTER(17, 14, 0, " Press any key/mouse button to continue loading magazine ");
+    wait_any();
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    m_ui.RMWIN();
+}
 
 int run_reader(ui::Console& console, ui::Clock& clock, std::size_t heap_size) {
     Heap heap(heap_size);
