@@ -1,0 +1,190 @@
+// Whole runs of the reader on the headless backend with scripted keys.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "reader/reader.h"
+#include "ui/backend/headless.h"
+
+using namespace ui;
+using reader::Reader;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each step of a script falls due this long after the one before, so it
+// arrives while the program waits rather than during a pause.
+constexpr unsigned kGap = 5000;
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/lrw-main-XXXXXX";
+        m_path = mkdtemp(tmpl);
+        m_old = fs::current_path();
+        fs::current_path(m_path);
+    }
+    ~TempDir() {
+        fs::current_path(m_old);
+        fs::remove_all(m_path);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_path / name, std::ios::binary) << bytes;
+    }
+    fs::path path() const { return m_path; }
+
+private:
+    fs::path m_path, m_old;
+};
+
+struct Run {
+    explicit Run(bool mouse = false, std::size_t heap_size = Heap::kDefaultSize)
+        : con(clock, mouse), heap(heap_size), u(con, clock, heap), r(u) {}
+    VirtualClock clock;
+    HeadlessConsole con;
+    Heap heap;
+    Ui u;
+    Reader r;
+    // Captures the screen when the program waits at this point of the script.
+    Screen& snap() {
+        shots.emplace_back();
+        Screen* s = &shots.back();
+        con.then([this, s] { *s = u.screen(); }, kGap);
+        return *s;
+    }
+    std::deque<Screen> shots;
+};
+
+std::string row(const Screen& s, int y) { return s.row_text(y); }
+bool row_has(const Screen& s, int y, const std::string& text) {
+    return row(s, y).find(text) != std::string::npos;
+}
+
+std::string crlf_lines(int n, const std::string& first) {
+    std::string out = first + "\r\n";
+    for (int i = 2; i <= n; ++i) out += "line " + std::to_string(i) + "\r\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(MainProgram, EscAtTheIssueMenuEndsCleanly) {
+    TempDir dir;
+    Run run;
+    run.con.set_startup_attr(0x9E);  // blink bit set: it is dropped for the text attribute
+    run.con.key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    const Screen& s = run.u.screen();
+    for (const Cell& c : s.cells) EXPECT_EQ(c, (Cell{32, 0x1E}));
+    EXPECT_EQ(s.cursor_x, 1);
+    EXPECT_EQ(s.cursor_y, 1);
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_TRUE(s.blink);
+    EXPECT_EQ(s.border, 0);
+    // The index arrays went back to the heap.
+    EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
+    EXPECT_TRUE(run.con.script_done());
+}
+
+TEST(MainProgram, KeyOnOpeningScreenIsTheIssueMenusFirstKey) {
+    TempDir dir;
+    Run run;
+    run.con.key(key::Esc);  // typed ahead: the opening screen must leave it
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_EQ(run.r.CHOICE, 0);
+}
+
+TEST(MainProgram, NotFoundWindowAndItsKeyReachTheMenu) {
+    TempDir dir;
+    Run run;
+    run.con.key(key::Enter, kGap);  // ends the opening screen, then chooses issue 1
+    Screen& first = run.snap();
+    run.con.key(key::Enter, kGap);  // closes the window and chooses issue 1 again
+    Screen& second = run.snap();
+    run.con.key(key::Esc, kGap);  // closes the window, then leaves the menu
+    EXPECT_EQ(run.r.run(), 0);
+    for (const Screen* s : {&first, &second}) {
+        EXPECT_TRUE(row_has(*s, 10, "Lirrowen #1, file name LRW-1.TXT")) << row(*s, 10);
+        EXPECT_TRUE(row_has(*s, 11, "was not found in the default directory."));
+        EXPECT_TRUE(row_has(*s, 12, "A copy of Lirrowen #1 can be downloaded"));
+        EXPECT_TRUE(row_has(*s, 13, "from the home BBS, "));
+        EXPECT_EQ(s->at(10, 8).ch, 201);
+        EXPECT_EQ(s->at(70, 17).ch, 188);
+        EXPECT_EQ(s->row_text(15, 21, 60), " Press any key/mouse button to continue ");
+        EXPECT_TRUE(s->row_attr_is(15, 21, 60, 0x0E));
+    }
+}
+
+TEST(MainProgram, NoticeKeyIsTheViewersFirstKey) {
+    TempDir dir;
+    dir.write("LRW-1.TXT", crlf_lines(40, "plain first line"));
+    Run run;
+    run.con.key(key::Enter, kGap);
+    Screen& notice = run.snap();
+    run.con.key(key::Down, kGap);  // closes the notice and scrolls the viewer
+    Screen& viewer = run.snap();
+    run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_TRUE(row_has(notice, 10, "Your copy of Lirrowen #1 does not contain the"));
+    EXPECT_TRUE(row_has(notice, 17, " Press any key/mouse button to continue loading magazine "));
+    EXPECT_EQ(viewer.row_text(3, 3, 78).substr(0, 8), "  line 2");
+    // After a plain issue the menu opens on that issue again.
+    EXPECT_EQ(run.r.CHOICE, 0);
+}
+
+TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
+    TempDir dir;
+    dir.write("LRW-2.TXT", "<> issue two\r\nintro\r\n~ First article\r\ntext one\r\n"
+                           "^ A review\r\ntext two\r\n~ Third\r\ntext three\r\n");
+    Run run;
+    run.con.key(key::Down, kGap).key(key::Enter, kGap);  // issue 2
+    Screen& menu = run.snap();
+    run.con.key(key::Down, kGap).key(key::Enter, kGap);  // the review
+    Screen& view = run.snap();
+    run.con.key(key::Esc, kGap);
+    Screen& again = run.snap();
+    run.con.key(key::Esc, kGap);  // leave the article menu on entry 2
+    Screen& issues = run.snap();
+    run.con.key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+
+    EXPECT_TRUE(row_has(menu, 1, "Lirrowen #2"));
+    EXPECT_TRUE(row_has(menu, 23, " Article, list, or other points of interest "));
+    EXPECT_TRUE(row_has(view, 3, "  ^ A review"));
+    EXPECT_TRUE(row_has(again, 23, " Book or magazine review or description "));
+    // The issue menu opens on the article position last highlighted.
+    EXPECT_TRUE(row_has(issues, 1, "Lirrowen Selection Menu"));
+    EXPECT_EQ(issues.row_text(7, 26, 55).substr(0, 13), " Lirrowen #2 ");
+    EXPECT_TRUE(issues.row_attr_is(7, 26, 55, 0x4F));
+    EXPECT_EQ(run.r.CHOICE, 0);
+    EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
+}
+
+TEST(MainProgram, DirectoryNamedLikeTheIssueIsAFatalStop) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "LRW-1.TXT");
+    Run run;
+    run.con.key(key::Enter, kGap);
+    try {
+        run.r.run();
+        FAIL() << "expected a fatal stop";
+    } catch (const reader::RuntimeError& e) {
+        EXPECT_EQ(e.code, 5);
+        EXPECT_EQ(std::string(e.what()).rfind("Runtime error 005 at ", 0), 0u) << e.what();
+    }
+}
+
+TEST(MainProgram, HeapTooSmallForTheIndexIsError203) {
+    TempDir dir;
+    Run run(false, 15000);
+    run.con.key(key::Esc, kGap);
+    try {
+        run.r.run();
+        FAIL() << "expected a fatal stop";
+    } catch (const reader::RuntimeError& e) {
+        EXPECT_EQ(e.code, 203);
+    }
+}
