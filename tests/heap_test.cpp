@@ -46,3 +46,12 @@ TEST(HeapString, RoundTripAndNoRoom) {
     EXPECT_NE(e, kNullRef);
     EXPECT_EQ(heap.free_memory(), 19u);
 }
+
+TEST(HeapString, LongerThanALengthByteHoldsIsCutTo255) {
+    Heap heap(1000);
+    HeapRef r = STRINGTOHEAP(heap, std::string(300, 'y'));
+    EXPECT_EQ(STRINGFROMHEAP(heap, r), std::string(255, 'y'));
+    EXPECT_EQ(heap.free_memory(), 1000u - 256u);
+    DISPOSESTRING(heap, r);
+    EXPECT_EQ(heap.largest_free_block(), 1000u);
+}

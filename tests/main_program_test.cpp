@@ -40,9 +40,13 @@ private:
     fs::path m_path, m_old;
 };
 
-struct Run {
-    explicit Run(bool mouse = false, std::size_t heap_size = Heap::kDefaultSize)
-        : con(clock, mouse), heap(heap_size), u(con, clock, heap), r(u) {}
+struct Session {
+    explicit Session(bool mouse = false, std::size_t heap_size = Heap::kDefaultSize,
+                     uint8_t startup_attr = 0x07)
+        : con(clock, mouse),
+          heap(heap_size),
+          u((con.set_startup_attr(startup_attr), con), clock, heap),
+          r(u) {}
     VirtualClock clock;
     HeadlessConsole con;
     Heap heap;
@@ -73,8 +77,7 @@ std::string crlf_lines(int n, const std::string& first) {
 
 TEST(MainProgram, EscAtTheIssueMenuEndsCleanly) {
     TempDir dir;
-    Run run;
-    run.con.set_startup_attr(0x9E);  // blink bit set: it is dropped for the text attribute
+    Session run(false, Heap::kDefaultSize, 0x9E);  // its blink bit is dropped
     run.con.key(key::Esc, kGap);
     EXPECT_EQ(run.r.run(), 0);
     const Screen& s = run.u.screen();
@@ -91,7 +94,7 @@ TEST(MainProgram, EscAtTheIssueMenuEndsCleanly) {
 
 TEST(MainProgram, KeyOnOpeningScreenIsTheIssueMenusFirstKey) {
     TempDir dir;
-    Run run;
+    Session run;
     run.con.key(key::Esc);  // typed ahead: the opening screen must leave it
     EXPECT_EQ(run.r.run(), 0);
     EXPECT_EQ(run.r.CHOICE, 0);
@@ -99,7 +102,7 @@ TEST(MainProgram, KeyOnOpeningScreenIsTheIssueMenusFirstKey) {
 
 TEST(MainProgram, NotFoundWindowAndItsKeyReachTheMenu) {
     TempDir dir;
-    Run run;
+    Session run;
     run.con.key(key::Enter, kGap);  // ends the opening screen, then chooses issue 1
     Screen& first = run.snap();
     run.con.key(key::Enter, kGap);  // closes the window and chooses issue 1 again
@@ -113,15 +116,15 @@ TEST(MainProgram, NotFoundWindowAndItsKeyReachTheMenu) {
         EXPECT_TRUE(row_has(*s, 13, "from the home BBS, "));
         EXPECT_EQ(s->at(10, 8).ch, 201);
         EXPECT_EQ(s->at(70, 17).ch, 188);
-        EXPECT_EQ(s->row_text(15, 21, 60), " Press any key/mouse button to continue ");
-        EXPECT_TRUE(s->row_attr_is(15, 21, 60, 0x0E));
+        EXPECT_EQ(s->row_text(15, 20, 59), " Press any key/mouse button to continue ");
+        EXPECT_TRUE(s->row_attr_is(15, 20, 59, 0x0E));
     }
 }
 
 TEST(MainProgram, NoticeKeyIsTheViewersFirstKey) {
     TempDir dir;
     dir.write("LRW-1.TXT", crlf_lines(40, "plain first line"));
-    Run run;
+    Session run;
     run.con.key(key::Enter, kGap);
     Screen& notice = run.snap();
     run.con.key(key::Down, kGap);  // closes the notice and scrolls the viewer
@@ -139,7 +142,7 @@ TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
     TempDir dir;
     dir.write("LRW-2.TXT", "<> issue two\r\nintro\r\n~ First article\r\ntext one\r\n"
                            "^ A review\r\ntext two\r\n~ Third\r\ntext three\r\n");
-    Run run;
+    Session run;
     run.con.key(key::Down, kGap).key(key::Enter, kGap);  // issue 2
     Screen& menu = run.snap();
     run.con.key(key::Down, kGap).key(key::Enter, kGap);  // the review
@@ -166,7 +169,7 @@ TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
 TEST(MainProgram, DirectoryNamedLikeTheIssueIsAFatalStop) {
     TempDir dir;
     fs::create_directory(dir.path() / "LRW-1.TXT");
-    Run run;
+    Session run;
     run.con.key(key::Enter, kGap);
     try {
         run.r.run();
@@ -179,7 +182,7 @@ TEST(MainProgram, DirectoryNamedLikeTheIssueIsAFatalStop) {
 
 TEST(MainProgram, HeapTooSmallForTheIndexIsError203) {
     TempDir dir;
-    Run run(false, 15000);
+    Session run(false, 15000);
     run.con.key(key::Esc, kGap);
     try {
         run.r.run();

@@ -59,6 +59,10 @@ public:
     // Attribute of the cell under the cursor at start-up; a terminal cannot
     // report it, so the terminal backend gives light grey on black.
     virtual uint8_t startup_attr() const { return 0x07; }
+
+    // True when the display can show no colours (the PC's monochrome text
+    // mode); the cursor's scan lines differ there.
+    virtual bool monochrome() const { return false; }
 };
 
 class Clock {

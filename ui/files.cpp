@@ -1,7 +1,6 @@
 #include "ui/files.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,9 +8,41 @@
 
 namespace ui {
 
+namespace {
+
+char fold(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// DOS-style wildcards, letter case ignored: '*' any run of characters, '?'
+// any one character; every other character, brackets included, stands for
+// itself.
+bool matches(const char* pattern, const char* name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern && fold(*pattern) == fold(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+}  // namespace
+
 std::optional<std::string> resolve_entry(const std::string& name) {
     bool wild = name.find_first_of("*?") != std::string::npos;
-    struct stat st{};
+    struct stat st {};
     if (!wild && lstat(name.c_str(), &st) == 0) return name;
 
     std::string dir = ".", base = name, prefix;
@@ -20,14 +51,22 @@ std::optional<std::string> resolve_entry(const std::string& name) {
         base = name.substr(slash + 1);
         prefix = name.substr(0, slash + 1);
     }
+    if (base.empty()) return std::nullopt;
     DIR* d = opendir(dir.c_str());
+    if (!d && !prefix.empty() && prefix != "/") {
+        // The directory part may differ in letter case too.
+        if (auto real = resolve_entry(dir)) {
+            dir = *real;
+            prefix = dir + "/";
+            d = opendir(dir.c_str());
+        }
+    }
     if (!d) return std::nullopt;
     std::vector<std::string> hits;
     while (dirent* e = readdir(d)) {
         std::string entry = e->d_name;
         if (entry == "." || entry == "..") continue;
-        if (fnmatch(base.c_str(), entry.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0)
-            hits.push_back(entry);
+        if (matches(base.c_str(), entry.c_str())) hits.push_back(entry);
     }
     closedir(d);
     if (hits.empty()) return std::nullopt;
@@ -35,6 +74,8 @@ std::optional<std::string> resolve_entry(const std::string& name) {
     return prefix + hits.front();
 }
 
-bool EXIST(const std::string& name) { return resolve_entry(name).has_value(); }
+bool EXIST(const std::string& name) {
+    return resolve_entry(name).has_value();
+}
 
 }  // namespace ui

@@ -19,6 +19,7 @@ bool Ui::take_input(int timeout_ms) {
             m_mouse_events.push_back(ev);
     }
     bool applied = apply_pending();
+    if (!events.empty()) ++m_epoch;
     return !events.empty() || applied;
 }
 
@@ -34,6 +35,10 @@ bool Ui::apply_pending() {
         any = true;
         if ((m_buttons & ~before) != 0) m_press_seen = false;
     }
+    if (any) {
+        ++m_epoch;
+        m_report_pending = false;
+    }
     return any;
 }
 
@@ -42,7 +47,9 @@ void Ui::move_pointer(int x, int y) {
     m_pointer.y = std::clamp(y, m_confine.y1, m_confine.y2);
 }
 
-void Ui::place_mouse(int x, int y) { move_pointer(x, y); }
+void Ui::place_mouse(int x, int y) {
+    move_pointer(x, y);
+}
 
 void Ui::confine_mouse(int x1, int y1, int x2, int y2) {
     m_confine = Rect{std::max(1, x1), std::max(1, y1), std::min(kCols, x2), std::min(kRows, y2)};
@@ -53,34 +60,32 @@ void Ui::confine_mouse(int x1, int y1, int x2, int y2) {
     }
 }
 
-// One look for input by a caller that polls in a loop. It blocks (up to a
-// second) only when nothing has happened since the previous look: no pause,
-// no key taken, no input, no change of the screen. So a polling loop never
-// spins, while a loop that paces itself with DELAY runs at its own rate.
-void Ui::idle_poll() {
-    if (take_input(0)) {
-        m_progress = true;
-        return;
-    }
-    bool changed = m_screen.cells != m_poll_snapshot;
-    bool unseen_press = m_buttons != 0 && !m_press_seen;
-    if (m_progress || changed || unseen_press) {
-        m_progress = false;
+// One look by a caller that polls in a loop. It blocks (up to a second) only
+// when nothing has happened since this same service last looked: no input,
+// no key taken, no pause, no change of the screen. So a loop polling
+// KEYPRESSED and MOUSEPRESSED waits in the console, while a loop that paces
+// itself with DELAY, or draws on every pass, runs at its own rate.
+void Ui::idle_poll(uint64_t& last_look, bool may_block) {
+    take_input(0);
+    if (m_screen.cells != m_poll_snapshot) {
         m_poll_snapshot = m_screen.cells;
-        present();
-        return;
+        ++m_epoch;
     }
-    wait_blocking();
+    if (may_block && m_epoch == last_look)
+        wait_blocking();
+    else
+        present();
+    last_look = m_epoch;
 }
 
 void Ui::wait_blocking() {
     present();
-    if (take_input(kIdleWaitMs)) m_progress = true;
+    take_input(kIdleWaitMs);
 }
 
 bool Ui::KEYPRESSED() {
     if (!m_keys.empty()) return true;
-    idle_poll();
+    idle_poll(m_key_look, true);
     return !m_keys.empty();
 }
 
@@ -88,14 +93,14 @@ uint16_t Ui::READKEYWORD() {
     while (m_keys.empty()) wait_blocking();
     uint16_t k = m_keys.front();
     m_keys.pop_front();
-    m_progress = true;
+    ++m_epoch;
     return k;
 }
 
 void Ui::DELAY(unsigned ms) {
     present();
     m_clock.sleep_ms(ms);
-    m_progress = true;
+    ++m_epoch;
 }
 
 void Ui::ENABLEEVENTHANDLING() {
@@ -112,26 +117,38 @@ void Ui::SHOWMOUSE() {
     if (MOUSEINSTALLED) m_pointer.visible = true;
 }
 
-void Ui::HIDEMOUSE() { m_pointer.visible = false; }
+void Ui::HIDEMOUSE() {
+    m_pointer.visible = false;
+}
 
 bool Ui::MOUSEPRESSED() {
     if (!MOUSEINSTALLED) return false;
     take_input(0);
-    if (m_buttons != 0) {
-        m_press_seen = true;
-        return true;
-    }
-    idle_poll();
-    if (m_buttons != 0) {
-        m_press_seen = true;
-        return true;
-    }
-    return false;
+    // A press nobody has seen yet is news, and so is a key still waiting for
+    // the caller to take it: neither is worth waiting a second for.
+    bool news = (m_buttons != 0 && !m_press_seen) || !m_keys.empty();
+    // Asking again at once whether a button is still down is a caller's
+    // check ("pause while it is held") and is answered at once; asking a
+    // third time with nothing happening is a loop waiting for the release.
+    if (m_buttons != 0 && m_epoch == m_mouse_look)
+        ++m_held_looks;
+    else
+        m_held_looks = 0;
+    bool may_block = !news && (m_buttons == 0 || m_held_looks >= 2);
+    idle_poll(m_mouse_look, may_block);
+    if (m_buttons == 0) return false;
+    m_press_seen = true;
+    m_report_pending = true;
+    return true;
 }
 
 uint16_t Ui::MOUSEKEYWORD() {
     if (!MOUSEINSTALLED || !m_tracking) return 0xFFFF;
-    take_input(0);
+    // Right after MOUSEPRESSED said yes, report the buttons it saw even if
+    // their release has come in since: otherwise a quick click would be
+    // taken for no press at all and the wait would go on to the next one.
+    if (!m_report_pending) take_input(0);
+    m_report_pending = false;
     while (m_buttons == 0) wait_blocking();
     m_press_seen = true;
     if (!WAITFORBUTTONRELEASE) return mouse_code(m_buttons);
@@ -144,6 +161,7 @@ uint16_t Ui::MOUSEKEYWORD() {
         if (!apply_pending()) wait_blocking();
         if (count(m_buttons) > count(best)) best = m_buttons;
     }
+    m_report_pending = false;
     return mouse_code(best);
 }
 

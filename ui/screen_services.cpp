@@ -16,7 +16,9 @@ BoxChars box_chars(int boxtype) {
     return {218, 191, 192, 217, 196, 179};
 }
 
-uint8_t attr_of(int fg, int bg) { return static_cast<uint8_t>((bg & 15) << 4 | (fg & 15)); }
+uint8_t attr_of(int fg, int bg) {
+    return static_cast<uint8_t>((bg & 15) << 4 | (fg & 15));
+}
 
 }  // namespace
 
@@ -25,15 +27,17 @@ Ui::Ui(Console& console, Clock& clock, Heap& heap)
     // The normal text attribute is what lay under the cursor at start-up.
     m_text_attr = static_cast<uint8_t>(console.startup_attr() & 0x7F);
     for (Cell& c : m_screen.cells) c = Cell{32, m_text_attr};
+    m_monochrome = console.monochrome();
     // A PC starts with the normal underline cursor showing.
-    m_screen.cursor_start = 6;
-    m_screen.cursor_end = 7;
+    ONCURSOR();
     MOUSEINSTALLED = console.mouse_available();
     m_pointer.x = kCols / 2;
     m_pointer.y = kRows / 2;
 }
 
-void Ui::present() { m_console.present(m_screen, m_pointer); }
+void Ui::present() {
+    m_console.present(m_screen, m_pointer);
+}
 
 void Ui::put(int x, int y, uint8_t ch, uint8_t attr) {
     if (in_screen(x, y)) m_screen.at(x, y) = Cell{ch, attr};
@@ -139,16 +143,16 @@ void Ui::GROWMKWIN(int x1, int y1, int x2, int y2, int fg, int bg, int boxtype) 
     int l = m - 1, r = m + 2, t = n - 1, b = n + 2;
     if (x2 - x1 < 3) l = x1, r = x2;
     if (y2 - y1 < 3) t = y1, b = y2;
+    // A tall window widens two columns per row so that it opens evenly.
     int step = 2 * (y2 - y1 + 1) > (x2 - x1 + 1) ? 2 : 1;
-    for (;;) {
+    do {
         FBOX(l, t, r, b, fg, bg, boxtype);
-        if (l == x1 && t == y1 && r == x2 && b == y2) break;
         l = std::max(l - step, x1);
         if (t > y1) --t;
         r = std::min(r + step, x2);
         if (b < y2) ++b;
         DELAY(kGrowFrameMs);
-    }
+    } while (l != x1 || t != y1 || r != x2 || b != y2);
     FBOX(x1, y1, x2, y2, fg, bg, boxtype);
 }
 
@@ -164,8 +168,10 @@ void Ui::RMWIN() {
 }
 
 void Ui::ONCURSOR() {
-    m_screen.cursor_start = 6;
-    m_screen.cursor_end = 7;
+    // The monochrome adapter's character cell is 14 scan lines high, the
+    // colour one's 8; the underline is the bottom two of them.
+    m_screen.cursor_start = m_monochrome ? 12 : 6;
+    m_screen.cursor_end = m_monochrome ? 13 : 7;
 }
 
 void Ui::CLRSCR() {
@@ -174,9 +180,13 @@ void Ui::CLRSCR() {
     m_screen.cursor_y = 1;
 }
 
-void Ui::SETBLINK(bool on) { m_screen.blink = on; }
+void Ui::SETBLINK(bool on) {
+    m_screen.blink = on;
+}
 
-void Ui::SETCRTBORDER(uint8_t attr) { m_screen.border = static_cast<uint8_t>(attr >> 4); }
+void Ui::SETCRTBORDER(uint8_t attr) {
+    m_screen.border = static_cast<uint8_t>(attr >> 4);
+}
 
 void Ui::write_line(const std::string& text) {
     auto newline = [this] {

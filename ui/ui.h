@@ -86,6 +86,7 @@ public:
     void write_line(const std::string& text);
 
     uint8_t text_attr() const { return m_text_attr; }
+    bool monochrome() const { return m_monochrome; }
     std::size_t window_depth() const { return m_windows.size(); }
     // Pause between the frames of a growing window.
     static constexpr unsigned kGrowFrameMs = 8;
@@ -153,7 +154,7 @@ private:
     // Input plumbing.
     bool take_input(int timeout_ms);
     bool apply_pending();
-    void idle_poll();
+    void idle_poll(uint64_t& last_look, bool may_block);
     void wait_blocking();
     void move_pointer(int x, int y);
 
@@ -171,7 +172,19 @@ private:
     bool m_tracking = false;
     Pointer m_pointer{};
     Rect m_confine{1, 1, kCols, kRows};
-    bool m_progress = true;
+    // Moves on whenever something happens that a poll could report or that
+    // shows the caller is not just spinning; each poll service remembers
+    // the value it last saw.
+    uint64_t m_epoch = 1;
+    uint64_t m_key_look = 0;
+    uint64_t m_mouse_look = 0;
+    // MOUSEPRESSED said yes and nothing was applied since: MOUSEKEYWORD
+    // reports those buttons.
+    bool m_report_pending = false;
+    // MOUSEPRESSED looks in a row that found the same buttons held with
+    // nothing happening in between.
+    unsigned m_held_looks = 0;
+    bool m_monochrome = false;
     std::array<Cell, kCols * kRows> m_poll_snapshot{};
 
     bool m_vertical_pick = false;

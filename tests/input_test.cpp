@@ -1,0 +1,221 @@
+// Keys, pauses and the mouse on the headless console: what is taken and
+// what stays, how polling loops wait, and how button presses are reported.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/backend/headless.h"
+#include "ui/ui.h"
+
+using namespace ui;
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(bool mouse = true) : con(clock, mouse) {
+        u.ENABLEEVENTHANDLING();
+        // Loops under test must wait in the console, not merely look at it.
+        con.busy_limit = 50;
+    }
+    VirtualClock clock;
+    HeadlessConsole con;
+    Heap heap{4096};
+    Ui u{con, clock, heap};
+};
+
+TEST(Input, KeyPressedLeavesTheKeyAndReadKeyWordTakesIt) {
+    Fixture f;
+    f.con.text("ab", 300);
+    while (!f.u.KEYPRESSED()) {
+    }
+    EXPECT_EQ(f.clock.now_ms(), 300u);
+    EXPECT_TRUE(f.u.KEYPRESSED());
+    EXPECT_EQ(f.u.READKEYWORD(), key::from_char('a'));
+    EXPECT_EQ(f.u.READKEYWORD(), key::from_char('b'));
+    // Taking a key counts as progress, so the next look does not wait...
+    EXPECT_FALSE(f.u.KEYPRESSED());
+    // ...but a look after a look with nothing in between waits for input.
+    EXPECT_THROW(f.u.KEYPRESSED(), ScriptExhausted);
+}
+
+TEST(Input, ReadKeyWordWaitsForTheNextKey) {
+    Fixture f;
+    f.con.key(key::Esc, 3000).key(key::Up, 10);
+    EXPECT_EQ(f.u.READKEYWORD(), key::Esc);
+    EXPECT_EQ(f.clock.now_ms(), 3000u);
+    EXPECT_EQ(f.u.READKEYWORD(), key::Up);
+    EXPECT_EQ(f.clock.now_ms(), 3010u);
+    EXPECT_THROW(f.u.READKEYWORD(), ScriptExhausted);
+}
+
+TEST(Input, DelaySpendsItsTimeOnTheClockAndShowsTheScreen) {
+    Fixture f;
+    f.u.WRITEAT(1, 1, 15, 1, "shown");
+    unsigned presents = f.con.presents();
+    f.u.DELAY(75);
+    f.u.DELAY(200);
+    EXPECT_EQ(f.clock.now_ms(), 275u);
+    EXPECT_EQ(f.clock.sleeps(), 2u);
+    EXPECT_GT(f.con.presents(), presents);
+    EXPECT_EQ(f.con.last_presented().row_text(1, 1, 5), "shown");
+}
+
+TEST(Input, AnyKeyWaitBlocksInTheConsoleAndLeavesTheKey) {
+    for (bool mouse : {true, false}) {
+        Fixture f(mouse);
+        f.con.key(key::Esc, 10000);
+        int passes = 0;
+        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) ++passes;
+        EXPECT_EQ(f.clock.now_ms(), 10000u) << mouse;
+        // About one pass a second (each poll may wait up to a second).
+        EXPECT_LE(passes, 11) << mouse;
+        EXPECT_EQ(f.u.READKEYWORD(), key::Esc) << mouse;
+    }
+}
+
+TEST(Input, DelayPacedLoopRunsAtItsOwnRate) {
+    Fixture f;
+    f.con.press(5, 5).release(5, 5, 1000);
+    int steps = 0;
+    while (f.u.MOUSEPRESSED()) {
+        ++steps;
+        f.u.DELAY(75);
+    }
+    // Steps at 0, 75, ... 975 ms; the release is seen after the pause at 975.
+    EXPECT_EQ(steps, 14);
+    EXPECT_EQ(f.clock.now_ms(), 1050u);
+}
+
+TEST(Input, AskingAgainWhetherAButtonIsHeldAnswersAtOnce) {
+    Fixture f;
+    f.con.press(5, 5, kButtonRight).release(5, 5, 5000);
+    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
+    }
+    // "Pause while the button is still down" right after the wait.
+    EXPECT_TRUE(f.u.MOUSEPRESSED());
+    EXPECT_EQ(f.clock.now_ms(), 0u);
+}
+
+TEST(Input, WaitingForReleaseWithoutPausesBlocksInTheConsole) {
+    Fixture f;
+    f.con.press(5, 5).release(5, 5, 5000);
+    int passes = 0;
+    while (f.u.MOUSEPRESSED()) ++passes;
+    EXPECT_EQ(f.clock.now_ms(), 5000u);
+    EXPECT_LE(passes, 7);
+}
+
+TEST(Input, QuickClickIsSeenByMousePressedOnce) {
+    Fixture f;
+    f.con.press(12, 7, kButtonLeft, 500).release(12, 7);  // both in one read
+    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
+    }
+    EXPECT_EQ(f.clock.now_ms(), 500u);
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 12);
+    EXPECT_EQ(f.u.MOUSEWHEREY(), 7);
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    EXPECT_FALSE(f.u.KEYPRESSED());
+}
+
+TEST(Input, QuickClickSeenByMousePressedIsWhatMouseKeywordReports) {
+    for (bool release_wait : {false, true}) {
+        Fixture f;
+        f.u.WAITFORBUTTONRELEASE = release_wait;
+        f.con.press(3, 4, kButtonRight, 200).release(3, 4);
+        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
+        }
+        // Nothing more is scripted: waiting for another press would throw.
+        EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSERT) << release_wait;
+        EXPECT_FALSE(f.u.MOUSEPRESSED()) << release_wait;
+    }
+}
+
+TEST(Input, MouseKeywordWithReleaseWaitReturnsTheCombinationWithMostButtons) {
+    constexpr uint8_t L = kButtonLeft, R = kButtonRight, M = kButtonMiddle;
+    struct Case {
+        std::vector<uint8_t> states;  // held buttons, 100 ms apart, then all up
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {{L}, MOUSELFT},
+        {{M}, MOUSECTR},
+        {{L, L | R, R}, MOUSEBOTH},
+        {{R, R | M, L | R | M, L}, MOUSETHREE},
+        {{L, R}, MOUSELFT},                   // a tie: the earlier one
+        {{R | M, L | M, L}, MOUSERTCTR},      // a tie of two buttons
+        {{L, L | M, M, M | R}, MOUSELFTCTR},  // later pairs do not displace it
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.u.WAITFORBUTTONRELEASE = true;
+        for (uint8_t b : c.states) f.con.mouse(b, 20, 10, 100);
+        f.con.release(20, 10, 100);
+        EXPECT_EQ(f.u.MOUSEKEYWORD(), c.expected) << int(c.states.size());
+        // It came back when the buttons came up, not before.
+        EXPECT_EQ(f.clock.now_ms(), 100u * (c.states.size() + 1)) << int(c.states.size());
+    }
+}
+
+TEST(Input, MouseKeywordWithoutReleaseWaitReportsTheButtonsDownAtOnce) {
+    Fixture f;
+    f.u.WAITFORBUTTONRELEASE = false;
+    f.con.key(key::Up, 100).press(30, 3, kButtonLeft | kButtonRight, 100).release(30, 3, 1000);
+    // Waits for the press; a key on the way is kept.
+    EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSEBOTH);
+    EXPECT_EQ(f.clock.now_ms(), 200u);
+    EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSEBOTH);
+    EXPECT_EQ(f.clock.now_ms(), 200u);
+    EXPECT_EQ(f.u.READKEYWORD(), key::Up);
+}
+
+TEST(Input, MousePressedDoesNotWaitWhileAKeyWaits) {
+    Fixture f;
+    f.con.key(key::Enter);
+    EXPECT_TRUE(f.u.KEYPRESSED());
+    // Nothing more is scripted: a wait in the console would throw.
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    EXPECT_EQ(f.u.READKEYWORD(), key::Enter);
+}
+
+TEST(Input, WithoutMouseEveryMouseServiceReturnsAtOnce) {
+    Fixture f(false);
+    EXPECT_FALSE(f.u.MOUSEINSTALLED);
+    f.u.ENABLEEVENTHANDLING();
+    f.u.SOFTMOUSECURSOR(0xFFFF, 0x7700);
+    f.u.SHOWMOUSE();
+    EXPECT_FALSE(f.u.mouse_visible());
+    f.u.HIDEMOUSE();
+    // Nothing is scripted, so any wait would throw.
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    EXPECT_EQ(f.u.MOUSEKEYWORD(), 0xFFFF);
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 0);
+    EXPECT_EQ(f.u.MOUSEWHEREY(), 0);
+    EXPECT_EQ(f.clock.now_ms(), 0u);
+}
+
+TEST(Input, MouseKeywordNeedsEventTracking) {
+    VirtualClock clock;
+    HeadlessConsole con(clock, true);
+    Heap heap(1024);
+    Ui u(con, clock, heap);
+    EXPECT_TRUE(u.MOUSEINSTALLED);
+    EXPECT_EQ(u.MOUSEKEYWORD(), 0xFFFF);
+}
+
+TEST(Input, PointerIsAnOverlayThatInvertsItsCell) {
+    Fixture f;
+    f.u.WRITEAT(10, 5, 15, 1, "A");
+    f.u.SOFTMOUSECURSOR(0xFFFF, 0x7700);
+    f.u.SHOWMOUSE();
+    f.con.mouse(0, 10, 5);
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    f.u.present();
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x68}));  // 0x1F with colours inverted
+    EXPECT_EQ(f.u.screen().at(10, 5), (Cell{'A', 0x1F}));   // the cell itself is untouched
+    f.u.HIDEMOUSE();
+    f.u.present();
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x1F}));
+}
+
+}  // namespace
