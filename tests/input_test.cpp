@@ -219,3 +219,14 @@ TEST(Input, PointerIsAnOverlayThatInvertsItsCell) {
 }
 
 }  // namespace
+
+TEST(Input, TwoQuickClicksInOneReadStayTwoClicks) {
+    Fixture f;
+    f.u.WAITFORBUTTONRELEASE = true;
+    f.con.press(5, 5, kButtonLeft, 100).release(5, 5).press(9, 7, kButtonRight).release(9, 7);
+    EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSELFT);
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 5);
+    EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSERT);
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 9);
+    EXPECT_EQ(f.u.MOUSEWHEREY(), 7);
+}

@@ -34,6 +34,9 @@ bool Ui::apply_pending() {
         move_pointer(ev.x, ev.y);
         any = true;
         if ((m_buttons & ~before) != 0) m_press_seen = false;
+        // A release ends this round too, so that the next press is not merged
+        // into the click before it.
+        if (m_buttons == 0 && before != 0) break;
     }
     if (any) {
         ++m_epoch;
