@@ -11,8 +11,8 @@ namespace reader {
 constexpr int kPictureRows = 14;
 constexpr int kPictureCols = 39;
 constexpr int kPictureCells = kPictureRows * kPictureCols;  // 546
-constexpr int kPictureTop = 7;    // screen row of the picture's first row
-constexpr int kPictureLeft = 21;  // screen column of its first column
+constexpr int kPictureTop = 7;                              // screen row of the picture's first row
+constexpr int kPictureLeft = 21;                            // screen column of its first column
 
 // Cell k (0-based here) lies at row kPictureTop + k / 39, column
 // kPictureLeft + k % 39: a CP437 character and its attribute byte.

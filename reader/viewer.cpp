@@ -1,7 +1,128 @@
+#include "reader/viewer.h"
+
 #include "reader/reader.h"
+#include "ui/keys.h"
+#include "ui/strings.h"
 
 namespace reader {
 
-void Reader::DISPLAYPICK() {}  // placeholder until the viewer lands
+namespace {
+
+constexpr const char* kMouseStatus =
+    " Use keypad/mouse points to scroll - Esc/right mouse button to exit ";
+constexpr const char* kKeyStatus = " Use keypad to scroll - Esc to exit ";
+
+// The arrow cells sit on the frame's right column, in place of the corners.
+constexpr int kArrowX = 79;
+constexpr int kUpArrowY = 2;
+constexpr int kDownArrowY = 24;
+
+// Keeps a full last page: the top never goes past the line that puts the
+// text's last line on the bottom row.
+uint16_t clamp_to_last_page(uint32_t top, uint16_t total) {
+    if (top + (kViewRows - 1) > total) top = total - (kViewRows - 1);
+    return static_cast<uint16_t>(top);
+}
+
+}  // namespace
+
+bool viewer_accepts(uint16_t code) {
+    switch (code) {
+        case ui::key::Up:
+        case ui::key::Down:
+        case ui::key::PgUp:
+        case ui::key::PgDn:
+        case ui::key::CtrlPgUp:
+        case ui::key::CtrlPgDn:
+        case ui::key::Home:
+        case ui::key::Esc:
+        case ui::MOUSERT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint16_t viewer_step(uint16_t top, uint16_t total, uint16_t code) {
+    // A text that fits on one page never moves down.
+    const bool scrolls = total > kViewRows;
+    switch (code) {
+        case ui::key::Up:
+            return top > 1 ? static_cast<uint16_t>(top - 1) : top;
+        case ui::key::Down:
+            return scrolls ? clamp_to_last_page(top + 1u, total) : top;
+        case ui::key::PgUp:
+            return top > kViewRows ? static_cast<uint16_t>(top - kViewRows) : 1;
+        case ui::key::PgDn:
+            return scrolls ? clamp_to_last_page(top + uint32_t{kViewRows}, total) : top;
+        case ui::key::CtrlPgUp:
+            return 1;
+        case ui::key::CtrlPgDn:
+            return scrolls ? static_cast<uint16_t>(total - (kViewRows - 1)) : top;
+        default:
+            return top;
+    }
+}
+
+void Reader::DISPLAYPICK() {
+    ui::Ui& u = m_ui;
+
+    u.WRITEAT(1, 1, 15, 4, ui::CENTER("Lirrowen #" + FILETOREAD, 80));
+    u.FBOX(2, 2, 79, 24, 14, 1, 1);
+    // Double horizontal lines on a single-line box.
+    u.WRITEAT(2, 2, 14, 1, ui::byte(213) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(184));
+    u.WRITEAT(2, 24, 14, 1, ui::byte(212) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(190));
+    if (u.MOUSEINSTALLED)
+        u.WRITECENTER(25, 0, 14, kMouseStatus);
+    else
+        u.WRITECENTER(25, 0, 10, kKeyStatus);
+
+    uint16_t top = STARTLINE;
+    auto draw_text = [&] {
+        for (int r = 0; r < kViewRows; ++r) {
+            uint32_t n = uint32_t{top} + static_cast<uint32_t>(r);
+            std::string text = n <= TOTALLINES ? line(static_cast<uint16_t>(n)) : std::string();
+            u.WRITEAT(3, 3 + r, 15, 1, ui::PADCH(ui::cut(text, kViewWidth), ' ', kViewWidth));
+        }
+    };
+    draw_text();
+
+    if (u.MOUSEINSTALLED) {
+        u.WRITEAT(kArrowX, kUpArrowY, 14, 1, std::string(1, ui::byte(24)));
+        u.WRITEAT(kArrowX, kDownArrowY, 14, 1, std::string(1, ui::byte(25)));
+    }
+    // Buttons are reported the moment they go down and on every poll while
+    // held, which is what makes a held arrow repeat.
+    u.WAITFORBUTTONRELEASE = false;
+
+    uint16_t code = 0;
+    do {
+        u.SHOWMOUSE();
+        for (;;) {
+            code = 0;
+            if (u.KEYPRESSED())
+                code = u.READKEYWORD();
+            else if (u.MOUSEPRESSED())
+                code = u.MOUSEKEYWORD();
+            if (code == ui::MOUSELFT && u.MOUSEWHEREX() == kArrowX) {
+                if (u.MOUSEWHEREY() == kUpArrowY) {
+                    code = ui::key::Up;
+                    u.DELAY(kArrowRepeatMs);
+                } else if (u.MOUSEWHEREY() == kDownArrowY) {
+                    code = ui::key::Down;
+                    u.DELAY(kArrowRepeatMs);
+                }
+            }
+            if (viewer_accepts(code)) break;
+        }
+        u.HIDEMOUSE();
+        top = viewer_step(top, TOTALLINES, code);
+        draw_text();
+    } while (code != ui::key::Esc && code != ui::MOUSERT);
+
+    // A button still down would reach whatever reads input next; give it time to come up.
+    if (u.MOUSEPRESSED()) u.DELAY(kButtonHeldMs);
+    u.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+}
 
 }  // namespace reader
