@@ -1,10 +1,111 @@
+// The line store and its two loaders: every line of the issue goes into its
+// own heap string with two blanks in front; an indexed issue also fills the
+// article index. A load that runs short of memory undoes itself.
+#include <algorithm>
+
+#include "reader/magazine_file.h"
 #include "reader/reader.h"
+#include "ui/strings.h"
 
 namespace reader {
 
-// placeholders until the loaders land
-void Reader::LOADTITLEARRAY() {}
-void Reader::LOADLINES() {}
-void Reader::DISPOSELINES() {}
+namespace {
+
+constexpr const char* kScanning = "Scanning Lirrowen #";
+
+// The shortage message window.
+constexpr int kMsgLeft = 10, kMsgTop = 10, kMsgRight = 70, kMsgBottom = 16;
+
+std::size_t message_save_bytes() {
+    return ui::Ui::rect_bytes(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom);
+}
+
+// Gives a held block back however the load ends, a fatal stop included.
+struct HeldBlock {
+    ui::Heap& heap;
+    ui::HeapRef& ref;
+    std::size_t size;
+    ~HeldBlock() {
+        heap.release(ref, size);
+        ref = ui::kNullRef;
+    }
+};
+
+}  // namespace
+
+void Reader::LOADTITLEARRAY() {
+    TOTALPICKS = 0;
+    LISTWIDTH = 0;
+    TOTALLINES = 0;
+    m_ui.MKWIN(20, 12, 60, 16, 15, 4, 2);
+    m_ui.WRITECENTER(14, 15, 4, ui::join(kScanning, FILETOREAD));
+    load(true);
+}
+
+void Reader::LOADLINES() {
+    TOTALLINES = 0;
+    m_ui.GROWMKWIN(20, 12, 60, 16, 15, 4, 2);
+    m_ui.WRITECENTER(14, 15, 4, ui::join(kScanning, FILETOREAD));
+    load(false);
+}
+
+void Reader::load(bool indexed) {
+    ui::Heap& heap = m_ui.heap();
+    // A full store leaves too little for the shortage message to save the
+    // screen beneath it, and an unsaved window could not be removed again.
+    m_shortage_reserve = heap.allocate(message_save_bytes());
+    HeldBlock reserve{heap, m_shortage_reserve, message_save_bytes()};
+
+    FILEVAR.open(file_name(), indexed ? "LOADTITLEARRAY" : "LOADLINES");
+    for (;;) {
+        if (heap.free_memory() < kMemoryThreshold) {
+            shortage();
+            return;
+        }
+        ++TOTALLINES;
+        FILEVAR.read_line(INPUT);
+        S[TOTALLINES] = ui::STRINGTOHEAP(heap, ui::join("  ", INPUT));
+        // Index lines past the last entry stay plain text.
+        if (indexed && is_index_line(INPUT) && TOTALPICKS < kMaxPicks) {
+            ++TOTALPICKS;
+            set_title_prompt(TOTALPICKS, INPUT[0]);
+            std::string entry = menu_entry(INPUT);
+            INPUT = index_title(INPUT);
+            set_title(TOTALPICKS, entry);
+            set_title_index(TOTALPICKS, TOTALLINES);
+            LISTWIDTH = std::max<uint16_t>(LISTWIDTH, static_cast<uint16_t>(entry.size()));
+        }
+        if (FILEVAR.eof()) break;
+        // The store ends at line 10000; the rest of the file is not loaded.
+        if (TOTALLINES == kMaxLines) break;
+    }
+    FILEVAR.close();
+    if (indexed) UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
+    m_ui.RMWIN();
+}
+
+void Reader::shortage() {
+    m_ui.RMWIN();
+    m_ui.heap().release(m_shortage_reserve, message_save_bytes());
+    m_shortage_reserve = ui::kNullRef;
+    m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, 15, 4, 2);
+    m_ui.WRITECENTER(12, 15, 4, "Not enough main memory to load magazine!");
+    m_ui.WRITECENTER(14, 14, 0, " Press any key/mouse button to continue ");
+    // Nothing is read: a waiting key goes on to the issue menu.
+    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) {
+    }
+    m_ui.RMWIN();
+    FILEVAR.close();
+    DISPOSELINES();
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    NOTENOUGHMEMORY = true;
+}
+
+void Reader::DISPOSELINES() {
+    for (K = 1; K <= TOTALLINES && K <= kMaxLines; ++K) {
+        ui::DISPOSESTRING(m_ui.heap(), S[K]);
+        S[K] = ui::kNullRef;
+    }
+}
 
 }  // namespace reader

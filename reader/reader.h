@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "reader/magazine_file.h"
 #include "ui/heap.h"
 #include "ui/ui.h"
 
@@ -58,6 +59,7 @@ public:
     uint16_t STARTLINE = 0;
     bool NOTENOUGHMEMORY = false;
     std::string INPUT;
+    MagazineFile FILEVAR;  // open only while a load runs
     std::array<ui::HeapRef, kMaxLines + 1> S{};  // 1-based; S[0] unused
     uint16_t TOTALLINES = 0;
     uint16_t K = 0;
@@ -111,6 +113,8 @@ private:
     void load(bool indexed);
 
     ui::Ui& m_ui;
+    // Held during a load so the shortage message can save the screen beneath it.
+    ui::HeapRef m_shortage_reserve = ui::kNullRef;
 };
 
 // main()'s entry: one run on a console and a clock, with its own heap.

@@ -1,0 +1,75 @@
+// A magazine issue on disk: its bytes cut into lines (CR ends a line, an LF
+// right after it is dropped, Ctrl-Z ends the text, 255 characters kept per
+// line), the index marker on the first line, and the index lines that become
+// article-menu entries. Every operating-system failure is a fatal stop.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace reader {
+
+// PC error numbers of a fatal file stop.
+namespace pc_error {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kReadError = 100;
+constexpr int kHeapOverflow = 203;
+}  // namespace pc_error
+
+// The PC error number for an errno value; anything without a closer match is
+// a read error.
+int pc_error_code(int err);
+
+class MagazineFile {
+  public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kMaxLine = 255;
+
+    MagazineFile();
+    ~MagazineFile();  // closes quietly, for a stop that unwinds past a load
+    MagazineFile(const MagazineFile&) = delete;
+    MagazineFile& operator=(const MagazineFile&) = delete;
+
+    // Opens the entry EXIST would find for name (exact, else regardless of
+    // case). Failures stop with place "<procedure>/open"; later ones use
+    // "/read", "/eof" and "/close".
+    void open(const std::string& name, const std::string& procedure);
+    bool is_open() const { return m_fd >= 0; }
+
+    // The next line: at most 255 characters, the rest of the line skipped.
+    void read_line(std::string& line);
+    // True when no byte is left or the next one is a Ctrl-Z.
+    bool eof();
+    void close();
+
+  private:
+    // Makes sure a byte is buffered; false at the end of the file.
+    bool fill(const char* operation);
+    [[noreturn]] void fail(int err, const char* operation) const;
+
+    int m_fd = -1;
+    std::string m_place;
+    std::unique_ptr<unsigned char[]> m_buf;
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
+    bool m_at_end = false;  // the last read returned nothing
+};
+
+// The first line carries the index marker "<>" in columns 1 and 2.
+bool is_indexed(const std::string& first_line);
+// An index line starts with '~' (article) or '^' (review).
+bool is_index_line(const std::string& line);
+// The title of an index line: the rest of it, trimmed of codes 0 to 32.
+std::string index_title(const std::string& line);
+// Blank, title, blank, cut to the 58 characters of a menu entry.
+std::string menu_entry(const std::string& line);
+
+// The first-line test: opens name, reads line 1 and closes it again.
+// Failures stop with places "MAIN/open", "MAIN/read" and "MAIN/close".
+std::string read_first_line(const std::string& name);
+
+}  // namespace reader

@@ -1,0 +1,393 @@
+// The line store and both loaders on small issue files in a scratch directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "reader/reader.h"
+#include "ui/backend/headless.h"
+
+using namespace ui;
+using reader::Reader;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kArrays =
+    reader::kTitleArrayBytes + reader::kTitleIndexBytes + reader::kTitlePromptBytes;
+const std::size_t kScanSave = Ui::rect_bytes(20, 12, 60, 16);
+const std::size_t kMessageSave = Ui::rect_bytes(10, 10, 70, 16);
+// A heap with exactly `free` bytes left when the first line is tested.
+std::size_t heap_leaving(std::size_t free) {
+    return kArrays + kScanSave + kMessageSave + free;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+class LineStoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lrw-store-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_old = fs::current_path();
+        fs::current_path(m_dir);
+    }
+    void TearDown() override {
+        fs::current_path(m_old);
+        fs::remove_all(m_dir);
+    }
+
+    // A reader set up as the main program leaves it before the first issue.
+    void make(std::size_t heap_size = Heap::kDefaultSize, bool mouse = false) {
+        r.reset();
+        u.reset();
+        con = std::make_unique<HeadlessConsole>(clock, mouse);
+        heap = std::make_unique<Heap>(heap_size);
+        u = std::make_unique<Ui>(*con, clock, *heap);
+        r = std::make_unique<Reader>(*u);
+        r->TITLEARRAY = heap->allocate(reader::kTitleArrayBytes);
+        r->TITLEARRAYINDEX = heap->allocate(reader::kTitleIndexBytes);
+        r->TITLEARRAYPROMPT = heap->allocate(reader::kTitlePromptBytes);
+        ASSERT_NE(r->TITLEARRAYPROMPT, kNullRef);
+        r->FILETOREAD = "3";
+        u->FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+    }
+    static void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    // Bytes the store takes for these lines.
+    static std::size_t store_bytes(const std::vector<std::string>& lines) {
+        std::size_t n = 0;
+        for (const auto& l : lines) n += std::min<std::size_t>(l.size() + 2, 255) + 1;
+        return n;
+    }
+    // Runs fn when the program first waits for input.
+    template <class Fn>
+    void at_wait(Fn fn) {
+        con->then(fn);
+    }
+
+    VirtualClock clock;
+    std::unique_ptr<HeadlessConsole> con;
+    std::unique_ptr<Heap> heap;
+    std::unique_ptr<Ui> u;
+    std::unique_ptr<Reader> r;
+    fs::path m_dir, m_old;
+};
+
+TEST_F(LineStoreTest, IndexedLoadFillsTheStoreAndTheIndex) {
+    const std::string t70 = std::string(57, 'T') + "0123456789abc";
+    const std::vector<std::string> file = {
+        "<>Lirrowen #3", "Intro text", "~ TenLetters", "", "^\tA Review  ", "~",
+        "plain ~ text",  "~ " + t70,   "last",
+    };
+    make();
+    write("LRW-3.TXT", join_lines(file).substr(0, join_lines(file).size() - 2));
+    Screen before = u->screen();
+    std::size_t free_before = heap->free_memory();
+
+    r->LOADTITLEARRAY();
+
+    ASSERT_EQ(std::size_t{r->TOTALLINES}, file.size());
+    for (uint16_t i = 1; i <= r->TOTALLINES; ++i) EXPECT_EQ(r->line(i), "  " + file[i - 1]);
+    const std::vector<std::tuple<uint16_t, char, std::string>> picks = {
+        {3, '~', " TenLetters "},
+        {5, '^', " A Review "},
+        {6, '~', "  "},
+        {8, '~', " " + t70.substr(0, 57)}};
+    ASSERT_EQ(std::size_t{r->TOTALPICKS}, picks.size());
+    std::size_t widest = 0;
+    for (uint16_t i = 1; i <= r->TOTALPICKS; ++i) {
+        EXPECT_EQ(r->title_index(i), std::get<0>(picks[i - 1]));
+        EXPECT_EQ(r->title_prompt(i), std::get<1>(picks[i - 1]));
+        EXPECT_EQ(r->title(i), std::get<2>(picks[i - 1]));
+        // The stored line is the index line itself, marker included.
+        EXPECT_EQ(r->line(r->title_index(i)).substr(0, 3), std::string("  ") + r->title_prompt(i));
+        if (i > 1) {
+            EXPECT_GT(r->title_index(i), r->title_index(i - 1));
+        }
+        widest = std::max(widest, r->title(i).size());
+    }
+    EXPECT_EQ(std::size_t{r->LISTWIDTH}, widest);
+    EXPECT_EQ(r->LISTWIDTH, 58);
+    EXPECT_EQ(r->UPPERLEFT, 11);
+    EXPECT_FALSE(r->NOTENOUGHMEMORY);
+    EXPECT_FALSE(r->FILEVAR.is_open());
+    EXPECT_EQ(u->window_depth(), 0u);
+    EXPECT_EQ(u->screen().cells, before.cells);
+    EXPECT_EQ(heap->free_memory(), free_before - store_bytes(file));
+
+    r->DISPOSELINES();
+    EXPECT_EQ(heap->free_memory(), free_before);
+    for (uint16_t i = 1; i <= file.size(); ++i) EXPECT_EQ(r->S[i], kNullRef);
+}
+
+TEST_F(LineStoreTest, PlainLoadStoresEveryLineWithTwoBlanks) {
+    const std::string c253(253, 'a'), c254(254, 'b'), c255(255, 'c');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> stored;
+    };
+    const std::vector<Case> cases = {
+        {"", {"  "}},
+        {c253, {"  " + c253}},
+        {c254 + "\r\n" + c255, {"  " + c254.substr(0, 253), "  " + c255.substr(0, 253)}},
+        {"~tilde\r\n^caret\r\n\x1a", {"  ~tilde", "  ^caret"}},
+    };
+    for (const Case& c : cases) {
+        make();
+        write("LRW-3.TXT", c.bytes);
+        r->TOTALPICKS = 7, r->LISTWIDTH = 30, r->UPPERLEFT = 25;
+        Screen before = u->screen();
+        r->LOADLINES();
+        ASSERT_EQ(std::size_t{r->TOTALLINES}, c.stored.size()) << c.bytes;
+        for (uint16_t i = 1; i <= r->TOTALLINES; ++i) EXPECT_EQ(r->line(i), c.stored[i - 1]);
+        // A plain load leaves the index and the menu geometry alone.
+        EXPECT_EQ(r->TOTALPICKS, 7);
+        EXPECT_EQ(r->LISTWIDTH, 30);
+        EXPECT_EQ(r->UPPERLEFT, 25);
+        EXPECT_EQ(u->screen().cells, before.cells);
+        EXPECT_EQ(u->window_depth(), 0u);
+    }
+}
+
+TEST_F(LineStoreTest, MarkerLineAloneGivesNoEntries) {
+    make();
+    write("LRW-3.TXT", "<>\r\n");
+    r->TOTALPICKS = 5, r->LISTWIDTH = 30;
+    r->LOADTITLEARRAY();
+    EXPECT_EQ(r->TOTALLINES, 1);
+    EXPECT_EQ(r->line(1), "  <>");
+    EXPECT_EQ(r->TOTALPICKS, 0);
+    EXPECT_EQ(r->LISTWIDTH, 0);
+    EXPECT_EQ(r->UPPERLEFT, 40);
+}
+
+TEST_F(LineStoreTest, ScanningWindowStaysUpWhenTheOpenFails) {
+    // The file vanished after the existence check: the stop leaves the screen as it was.
+    struct Case {
+        bool indexed;
+        int code;
+        std::string place;
+    };
+    fs::create_directory("LRW-23.TXT");
+    const std::vector<std::pair<std::string, Case>> cases = {
+        {"3", {true, 2, "LOADTITLEARRAY/open"}},
+        {"23", {false, 5, "LOADLINES/open"}},
+    };
+    for (const auto& [issue, c] : cases) {
+        make();
+        r->FILETOREAD = issue;
+        try {
+            c.indexed ? r->LOADTITLEARRAY() : r->LOADLINES();
+            ADD_FAILURE() << "no stop for issue " << issue;
+        } catch (const reader::RuntimeError& e) {
+            EXPECT_EQ(e.code, c.code);
+            EXPECT_EQ(e.place, c.place);
+        }
+        const Screen& s = u->screen();
+        EXPECT_EQ(s.at(20, 12), (Cell{201, 0x4F}));
+        EXPECT_EQ(s.at(60, 16), (Cell{188, 0x4F}));
+        EXPECT_EQ(s.at(19, 12), (Cell{176, 0x30}));
+        std::string text = "Scanning Lirrowen #" + issue;
+        int x = 40 - static_cast<int>(text.size() / 2);
+        EXPECT_EQ(s.row_text(14, x, x + static_cast<int>(text.size()) - 1), text);
+        EXPECT_TRUE(s.row_attr_is(14, 21, 59, 0x4F));
+    }
+}
+
+TEST_F(LineStoreTest, ShortageBeforeTheFirstLine) {
+    make(heap_leaving(150));
+    write("LRW-3.TXT", "<>\r\n~Entry\r\n");
+    Screen before = u->screen(), message;
+    std::size_t depth_at_wait = 9;
+    uint64_t slept_at_wait = 0;
+    at_wait([&] {
+        message = u->screen();
+        depth_at_wait = u->window_depth();
+        slept_at_wait = clock.slept_total();
+    });
+    con->key(key::Esc);
+
+    r->LOADTITLEARRAY();
+
+    EXPECT_TRUE(r->NOTENOUGHMEMORY);
+    EXPECT_EQ(r->TOTALLINES, 0);
+    EXPECT_EQ(depth_at_wait, 1u) << "only the message window is open during the wait";
+    EXPECT_EQ(message.at(10, 10), (Cell{201, 0x4F}));
+    EXPECT_EQ(message.at(70, 16), (Cell{188, 0x4F}));
+    EXPECT_EQ(message.row_text(12, 20, 59), "Not enough main memory to load magazine!");
+    EXPECT_TRUE(message.row_attr_is(12, 20, 59, 0x4F));
+    EXPECT_EQ(message.row_text(14, 20, 59), " Press any key/mouse button to continue ");
+    EXPECT_TRUE(message.row_attr_is(14, 20, 59, 0x0E));
+    EXPECT_TRUE(message.row_attr_is(14, 11, 19, 0x4F));
+    // Afterwards: screen as before, nothing open, all memory back.
+    EXPECT_EQ(u->screen().cells, before.cells);
+    EXPECT_EQ(u->window_depth(), 0u);
+    EXPECT_FALSE(r->FILEVAR.is_open());
+    EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
+    // The waiting key ended the wait at once and is still there; no pause without a mouse.
+    EXPECT_EQ(clock.now_ms(), clock.slept_total()) << "the wait blocked";
+    EXPECT_EQ(clock.slept_total(), slept_at_wait);
+    ASSERT_TRUE(u->KEYPRESSED());
+    EXPECT_EQ(u->READKEYWORD(), key::Esc);
+}
+
+TEST_F(LineStoreTest, ShortageOnTheThirdLineUndoesTheLoad) {
+    for (bool indexed : {true, false}) {
+        // Lines 1 and 2 take 5 bytes each: 205 and 200 free before them, 195 before line 3.
+        make(heap_leaving(205));
+        write("LRW-3.TXT", "<>\r\n~A\r\nthird line\r\nfourth\r\n");
+        write("LRW-4.TXT", "<>\r\n~B");
+        Screen before = u->screen();
+        uint16_t lines_at_wait = 0;
+        bool stored_at_wait = false;
+        at_wait([&] {
+            lines_at_wait = r->TOTALLINES;
+            stored_at_wait = r->S[1] != kNullRef && r->S[2] != kNullRef;
+        });
+        con->key(key::Enter);
+
+        indexed ? r->LOADTITLEARRAY() : r->LOADLINES();
+
+        EXPECT_TRUE(r->NOTENOUGHMEMORY);
+        EXPECT_EQ(lines_at_wait, 2);
+        EXPECT_TRUE(stored_at_wait);
+        EXPECT_EQ(r->S[1], kNullRef);
+        EXPECT_EQ(r->S[2], kNullRef);
+        EXPECT_EQ(r->line(1), "");
+        EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
+        EXPECT_EQ(u->screen().cells, before.cells);
+        EXPECT_EQ(u->window_depth(), 0u);
+        EXPECT_FALSE(r->FILEVAR.is_open());
+        EXPECT_EQ(u->READKEYWORD(), key::Enter);
+
+        // A smaller issue fits in the memory the failed load gave back.
+        r->NOTENOUGHMEMORY = false;
+        r->FILETOREAD = "4";
+        indexed ? r->LOADTITLEARRAY() : r->LOADLINES();
+        EXPECT_FALSE(r->NOTENOUGHMEMORY);
+        EXPECT_EQ(r->TOTALLINES, 2);
+        EXPECT_EQ(r->line(2), "  ~B");
+        EXPECT_EQ(r->TOTALPICKS, indexed ? 1 : 0);
+    }
+}
+
+TEST_F(LineStoreTest, MessageIsRemovedEvenWhenLongLinesFilledTheHeap) {
+    // Long lines leave the heap full to the last 200 bytes when the load stops.
+    make(20000);
+    std::vector<std::string> file(200, std::string(240, '#'));
+    write("LRW-3.TXT", join_lines(file));
+    Screen before = u->screen();
+    uint16_t lines_at_wait = 0;
+    at_wait([&] { lines_at_wait = r->TOTALLINES; });
+    con->key(key::Esc);
+    r->LOADLINES();
+    EXPECT_TRUE(r->NOTENOUGHMEMORY);
+    EXPECT_GT(lines_at_wait, 10);
+    EXPECT_LT(lines_at_wait, 200);
+    EXPECT_EQ(u->screen().cells, before.cells);
+    EXPECT_EQ(u->window_depth(), 0u);
+    EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
+}
+
+TEST_F(LineStoreTest, ButtonEndsTheShortageWaitAndPausesWhileHeld) {
+    make(heap_leaving(100), /*mouse=*/true);
+    u->ENABLEEVENTHANDLING();
+    write("LRW-3.TXT", "text");
+    uint64_t slept_at_wait = 0;
+    at_wait([&] { slept_at_wait = clock.slept_total(); });
+    con->press(40, 13);
+    r->LOADLINES();
+    EXPECT_TRUE(r->NOTENOUGHMEMORY);
+    EXPECT_EQ(clock.slept_total() - slept_at_wait, 200u);
+    EXPECT_FALSE(u->KEYPRESSED());
+}
+
+TEST_F(LineStoreTest, LineWithoutARoomyBlockStaysNull) {
+    // Three 100-byte holes and a 50-byte tail: 350 free, no piece takes 153.
+    make(kArrays + 600 + kScanSave + kMessageSave + 50);
+    std::vector<HeapRef> blocks;
+    for (int i = 0; i < 6; ++i) blocks.push_back(heap->allocate(100));
+    for (int i = 0; i < 6; i += 2) heap->release(blocks[i], 100);
+    std::size_t free_before = heap->free_memory();
+    write("LRW-3.TXT", "first\r\n" + std::string(150, 'z') + "\r\nok");
+
+    r->LOADLINES();
+
+    EXPECT_FALSE(r->NOTENOUGHMEMORY);
+    ASSERT_EQ(r->TOTALLINES, 3);
+    EXPECT_EQ(r->line(1), "  first");
+    EXPECT_EQ(r->S[2], kNullRef);
+    EXPECT_EQ(r->line(2), "");
+    EXPECT_EQ(r->line(3), "  ok");
+    r->DISPOSELINES();
+    EXPECT_EQ(heap->free_memory(), free_before);
+}
+
+TEST_F(LineStoreTest, LinesPastTheTenThousandthAreNotLoaded) {
+    std::vector<std::string> file = {"<>", "~early"};
+    for (int i = 3; i <= 10000; ++i) file.push_back("L" + std::to_string(i));
+    file.push_back("~late");
+    file.push_back("L10002");
+    make();
+    write("LRW-3.TXT", join_lines(file));
+    r->LOADTITLEARRAY();
+    EXPECT_FALSE(r->NOTENOUGHMEMORY);
+    EXPECT_EQ(r->TOTALLINES, 10000);
+    EXPECT_EQ(r->line(10000), "  L10000");
+    EXPECT_EQ(r->TOTALPICKS, 1);
+    EXPECT_FALSE(r->FILEVAR.is_open());
+    EXPECT_EQ(u->window_depth(), 0u);
+    EXPECT_EQ(heap->free_memory(),
+              heap->capacity() - kArrays -
+                  store_bytes(std::vector<std::string>(file.begin(), file.begin() + 10000)));
+}
+
+TEST_F(LineStoreTest, IndexLinesPastTheTwoHundredFiftiethStayText) {
+    make();
+    // Anything written past the prompt array would land in this block.
+    HeapRef guard = heap->allocate(16);
+    std::memset(heap->data(guard), 0xA5, 16);
+    std::vector<std::string> file = {"<>"};
+    for (int i = 1; i <= 251; ++i) file.push_back("~Title " + std::to_string(i));
+    write("LRW-3.TXT", join_lines(file));
+
+    r->LOADTITLEARRAY();
+
+    EXPECT_EQ(r->TOTALLINES, 252);
+    EXPECT_EQ(r->TOTALPICKS, 250);
+    EXPECT_EQ(r->title(1), " Title 1 ");
+    EXPECT_EQ(r->title(250), " Title 250 ");
+    EXPECT_EQ(r->title_index(250), 251);
+    EXPECT_EQ(r->title_prompt(250), '~');
+    EXPECT_EQ(r->line(252), "  ~Title 251");
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(heap->data(guard)[i], 0xA5);
+}
+
+TEST_F(LineStoreTest, SmallIssueAfterALargeOneShowsNoOldLines) {
+    std::vector<std::string> large, small = {"one", "two", "three", "four", "five"};
+    for (int i = 1; i <= 1000; ++i) large.push_back("old " + std::to_string(i));
+    make();
+    write("LRW-3.TXT", join_lines(large));
+    write("LRW-4.TXT", join_lines(small));
+    r->LOADLINES();
+    ASSERT_EQ(r->TOTALLINES, 1000);
+    r->DISPOSELINES();
+    r->FILETOREAD = "4";
+    r->LOADLINES();
+    EXPECT_EQ(r->TOTALLINES, 5);
+    for (uint16_t i = 6; i <= 21; ++i) EXPECT_EQ(r->line(i), "") << i;
+    for (uint16_t i = 6; i <= 1000; ++i) ASSERT_EQ(r->S[i], kNullRef) << i;
+}
+
+}  // namespace

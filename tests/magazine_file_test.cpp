@@ -1,0 +1,245 @@
+// The magazine file: line rules, index marker, menu entries, fatal stops.
+#include "reader/magazine_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <vector>
+
+#include "reader/reader.h"
+
+using namespace std::string_literals;
+using reader::MagazineFile;
+using reader::RuntimeError;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh directory of its own.
+class MagazineFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lrw-file-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_old = fs::current_path();
+        fs::current_path(m_dir);
+    }
+    void TearDown() override {
+        fs::current_path(m_old);
+        fs::remove_all(m_dir);
+    }
+    static void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    // Every line of the file, read the way the loaders read it.
+    static std::vector<std::string> lines_of(const std::string& name) {
+        MagazineFile f;
+        f.open(name, "TEST");
+        std::vector<std::string> out;
+        std::string line;
+        do {
+            f.read_line(line);
+            out.push_back(line);
+        } while (!f.eof());
+        f.close();
+        return out;
+    }
+    // The code and place of the stop that opening name gives.
+    static std::pair<int, std::string> open_error(const std::string& name) {
+        try {
+            MagazineFile f;
+            f.open(name, "LOADLINES");
+        } catch (const RuntimeError& e) {
+            return {e.code, e.place};
+        }
+        return {0, ""};
+    }
+
+    fs::path m_dir, m_old;
+};
+
+struct LineCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const std::string x255(255, 'x');
+const std::string big = std::string(MagazineFile::kBlockSize, 'y');
+
+TEST_F(MagazineFileTest, LinesFollowTheLineRules) {
+    const std::vector<LineCase> cases = {
+        {"empty file", "", {""}},
+        {"CR LF lines then Ctrl-Z", "a\r\nb\r\nc\r\n\x1a", {"a", "b", "c"}},
+        {"CR LF lines, no Ctrl-Z", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        {"last line without end", "a\r\nb", {"a", "b"}},
+        {"CR alone ends a line", "a\rb\r", {"a", "b"}},
+        {"LF alone is a character", "a\nb\n", {"a\nb\n"}},
+        {"LF after CR LF starts a line", "a\r\n\nb", {"a", "\nb"}},
+        {"empty line inside", "a\r\n\r\nb", {"a", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"only a line end", "\r\n", {""}},
+        {"only Ctrl-Z", "\x1a", {""}},
+        {"Ctrl-Z inside a line ends the text",
+         "ab\x1a"
+         "cd\r\nef",
+         {"ab"}},
+        {"nothing after Ctrl-Z is read", "a\r\nb\x1aX\r\nY", {"a", "b"}},
+        {"Ctrl-Z after a line end", "x\r\n\x1a\r\nmore", {"x"}},
+        {"control characters stay", "\t\f\x01\x7f\xff\0z"s, {"\t\f\x01\x7f\xff\0z"s}},
+        {"300 characters: 255 kept, rest skipped",
+         std::string(300, 'x') + "\r\nnext",
+         {x255, "next"}},
+        {"exactly 255 then CR LF", x255 + "\r\nnext", {x255, "next"}},
+        {"256 then Ctrl-Z", x255 + "x\x1a", {x255}},
+        {"long last line without end", std::string(300, 'x'), {x255}},
+        {"long line skip stops at Ctrl-Z", std::string(300, 'x') + "\x1azz\r\n", {x255}},
+        // Line ends that straddle the 64 KiB read blocks.
+        {"CR last in a block, LF first in the next",
+         big.substr(1) + "\r\nnext",
+         {std::string(255, 'y'), "next"}},
+        {"CR LF last in a block", big.substr(2) + "\r\nnext", {std::string(255, 'y'), "next"}},
+        {"Ctrl-Z first in the second block",
+         big + "\x1a"
+               "after",
+         {std::string(255, 'y')}},
+    };
+    for (const LineCase& c : cases) {
+        write("LRW-1.TXT", c.bytes);
+        EXPECT_EQ(lines_of("LRW-1.TXT"), c.lines) << c.what;
+    }
+}
+
+TEST_F(MagazineFileTest, ManyLinesAcrossBlocksRoundTrip) {
+    std::string bytes;
+    std::vector<std::string> want;
+    for (int i = 1; bytes.size() < 3 * MagazineFile::kBlockSize; ++i) {
+        want.push_back("line " + std::to_string(i) + std::string(i % 90, '.'));
+        bytes += want.back() + "\r\n";
+    }
+    write("LRW-1.TXT", bytes);
+    EXPECT_EQ(lines_of("LRW-1.TXT"), want);
+}
+
+TEST(MagazineFormat, IndexMarker) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"<>", true},   {"<>Lirrowen #3", true}, {"<><>", true}, {" <>", false},
+        {"<", false},   {"><", false},           {">", false},   {"", false},
+        {"<<>", false}, {"\t<>", false},
+    };
+    for (const auto& [line, indexed] : cases) EXPECT_EQ(reader::is_indexed(line), indexed) << line;
+}
+
+TEST(MagazineFormat, IndexLines) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"~Title", true}, {"^Review", true},  {"~", true},   {"^", true},
+        {"", false},      {" ~Title", false}, {"x~", false}, {"-Title", false},
+    };
+    for (const auto& [line, index] : cases) EXPECT_EQ(reader::is_index_line(line), index) << line;
+}
+
+TEST(MagazineFormat, MenuEntries) {
+    const std::string t56(56, 'a'), t57(57, 'b'), t70 = std::string(57, 'c') + "0123456789abc";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"~ TenLetters", " TenLetters "},
+        {"^\tA Review  ", " A Review "},
+        {"~", "  "},
+        {"~ \t ", "  "},
+        {"~  inner  blanks  ", " inner  blanks "},
+        {"~\x01!x!\x7f", " !x!\x7f "},
+        {"~" + t56, " " + t56 + " "},
+        {"~" + t57, " " + t57},
+        {"~ " + t70, " " + t70.substr(0, 57)},
+    };
+    for (const auto& [line, entry] : cases) {
+        EXPECT_EQ(reader::menu_entry(line), entry) << line;
+        EXPECT_LE(reader::menu_entry(line).size(), 58u);
+    }
+    EXPECT_EQ(reader::index_title("^\t Title \r"), "Title");
+}
+
+TEST(MagazineFormat, ErrnoToPcCode) {
+    const std::vector<std::pair<int, int>> cases = {
+        {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},  {EMFILE, 4},
+        {ENFILE, 4}, {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {ENXIO, 5},
+        {ENODEV, 5}, {EIO, 100},   {ENOSPC, 100},
+    };
+    for (const auto& [err, code] : cases) EXPECT_EQ(reader::pc_error_code(err), code) << err;
+}
+
+TEST_F(MagazineFileTest, FailedOpensStopWithTheirCodeAndPlace) {
+    write("plain", "x");
+    fs::create_directory("LRW-4.TXT");
+    fs::create_symlink("nowhere", "LRW-6.TXT");
+    fs::create_symlink("/dev/zero", "LRW-7.TXT");
+    ASSERT_EQ(mkfifo("LRW-8.TXT", 0600), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "LRW-9.TXT");
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    using Stop = std::pair<int, std::string>;
+    EXPECT_EQ(open_error("LRW-1.TXT"), Stop(2, "LOADLINES/open"));
+    EXPECT_EQ(open_error("plain/LRW-1.TXT"), Stop(3, "LOADLINES/open"));
+    EXPECT_EQ(open_error("LRW-4.TXT"), Stop(5, "LOADLINES/open")) << "directory";
+    EXPECT_EQ(open_error("LRW-6.TXT"), Stop(2, "LOADLINES/open")) << "dangling link";
+    EXPECT_EQ(open_error("LRW-7.TXT"), Stop(5, "LOADLINES/open")) << "device";
+    EXPECT_EQ(open_error("LRW-9.TXT"), Stop(5, "LOADLINES/open")) << "socket";
+
+    // A FIFO with no writer would block a plain open for ever.
+    auto fifo = std::async(std::launch::async, [] { return open_error("LRW-8.TXT"); });
+    if (fifo.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        close(open("LRW-8.TXT", O_WRONLY | O_NONBLOCK));  // let it go before failing
+        FAIL() << "opening a FIFO blocked";
+    }
+    EXPECT_EQ(fifo.get(), Stop(5, "LOADLINES/open"));
+    close(sock);
+}
+
+TEST_F(MagazineFileTest, UnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    write("LRW-5.TXT", "x");
+    chmod("LRW-5.TXT", 0);
+    EXPECT_EQ(open_error("LRW-5.TXT"), std::make_pair(5, "LOADLINES/open"s));
+}
+
+TEST_F(MagazineFileTest, LinkToARegularFileIsReadAsThatFile) {
+    write("real.txt", "<>link\r\nsecond\r\n");
+    fs::create_symlink("real.txt", "LRW-2.TXT");
+    EXPECT_EQ(lines_of("LRW-2.TXT"), (std::vector<std::string>{"<>link", "second"}));
+}
+
+TEST_F(MagazineFileTest, LowerCaseNameIsFoundAndRead) {
+    write("lrw-3.txt", "lower\r\ncase");
+    EXPECT_EQ(lines_of("LRW-3.TXT"), (std::vector<std::string>{"lower", "case"}));
+    EXPECT_EQ(reader::read_first_line("LRW-3.TXT"), "lower");
+}
+
+TEST_F(MagazineFileTest, FirstLineTest) {
+    write("LRW-3.TXT", std::string(300, '<') + "\r\nsecond");
+    EXPECT_EQ(reader::read_first_line("LRW-3.TXT"), std::string(255, '<'));
+    write("LRW-4.TXT", "");
+    EXPECT_EQ(reader::read_first_line("LRW-4.TXT"), "");
+    try {
+        reader::read_first_line("LRW-9.TXT");
+        FAIL() << "no stop for a missing file";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, 2);
+        EXPECT_EQ(e.place, "MAIN/open");
+        EXPECT_STREQ(e.what(), "Runtime error 002 at MAIN/open.");
+    }
+}
+
+}  // namespace
