@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/scratch_dir.h"
+
 using namespace ui;
 namespace fs = std::filesystem;
 
@@ -15,22 +17,10 @@ namespace {
 
 class ScratchDir : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lrw-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_path = tmpl;
-        m_old = fs::current_path();
-        fs::current_path(m_path);
-    }
-    void TearDown() override {
-        fs::current_path(m_old);
-        std::error_code ignored;
-        fs::permissions(m_path / "locked", fs::perms::owner_all, ignored);
-        fs::remove_all(m_path);
-    }
     static void touch(const std::string& name) { std::ofstream(name) << "x"; }
 
-    fs::path m_path, m_old;
+    testing_support::ScratchDir m_scratch;
+    fs::path m_path = m_scratch.path();
 };
 
 TEST_F(ScratchDir, EntriesOfAnyKindCount) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/reader.h"
+#include "tests/scratch_dir.h"
 #include "ui/backend/headless.h"
 
 using namespace ui;
@@ -34,18 +35,6 @@ std::string join_lines(const std::vector<std::string>& lines) {
 
 class LineStoreTest : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lrw-store-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_old = fs::current_path();
-        fs::current_path(m_dir);
-    }
-    void TearDown() override {
-        fs::current_path(m_old);
-        fs::remove_all(m_dir);
-    }
-
     // A reader set up as the main program leaves it before the first issue.
     void make(std::size_t heap_size = Heap::kDefaultSize, bool mouse = false) {
         r.reset();
@@ -81,7 +70,8 @@ class LineStoreTest : public testing::Test {
     std::unique_ptr<Heap> heap;
     std::unique_ptr<Ui> u;
     std::unique_ptr<Reader> r;
-    fs::path m_dir, m_old;
+    testing_support::ScratchDir m_scratch;
+    fs::path m_dir = m_scratch.path();
 };
 
 TEST_F(LineStoreTest, IndexedLoadFillsTheStoreAndTheIndex) {

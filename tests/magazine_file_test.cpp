@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reader/reader.h"
+#include "tests/scratch_dir.h"
 
 using namespace std::string_literals;
 using reader::MagazineFile;
@@ -28,17 +29,6 @@ namespace {
 // Each test runs in a fresh directory of its own.
 class MagazineFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lrw-file-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_old = fs::current_path();
-        fs::current_path(m_dir);
-    }
-    void TearDown() override {
-        fs::current_path(m_old);
-        fs::remove_all(m_dir);
-    }
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
@@ -66,7 +56,8 @@ class MagazineFileTest : public testing::Test {
         return {0, ""};
     }
 
-    fs::path m_dir, m_old;
+    testing_support::ScratchDir m_scratch;
+    fs::path m_dir = m_scratch.path();
 };
 
 struct LineCase {

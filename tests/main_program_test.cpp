@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "reader/reader.h"
+#include "tests/scratch_dir.h"
 #include "ui/backend/headless.h"
 
 using namespace ui;
@@ -19,26 +20,7 @@ namespace {
 // arrives while the program waits rather than during a pause.
 constexpr unsigned kGap = 5000;
 
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/lrw-main-XXXXXX";
-        m_path = mkdtemp(tmpl);
-        m_old = fs::current_path();
-        fs::current_path(m_path);
-    }
-    ~TempDir() {
-        fs::current_path(m_old);
-        fs::remove_all(m_path);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(m_path / name, std::ios::binary) << bytes;
-    }
-    fs::path path() const { return m_path; }
-
-private:
-    fs::path m_path, m_old;
-};
+using TempDir = testing_support::ScratchDir;
 
 struct Session {
     explicit Session(bool mouse = false, std::size_t heap_size = Heap::kDefaultSize,
@@ -62,7 +44,9 @@ struct Session {
     std::deque<Screen> shots;
 };
 
-std::string row(const Screen& s, int y) { return s.row_text(y); }
+std::string row(const Screen& s, int y) {
+    return s.row_text(y);
+}
 bool row_has(const Screen& s, int y, const std::string& text) {
     return row(s, y).find(text) != std::string::npos;
 }
@@ -140,8 +124,9 @@ TEST(MainProgram, NoticeKeyIsTheViewersFirstKey) {
 
 TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
     TempDir dir;
-    dir.write("LRW-2.TXT", "<> issue two\r\nintro\r\n~ First article\r\ntext one\r\n"
-                           "^ A review\r\ntext two\r\n~ Third\r\ntext three\r\n");
+    dir.write("LRW-2.TXT",
+              "<> issue two\r\nintro\r\n~ First article\r\ntext one\r\n"
+              "^ A review\r\ntext two\r\n~ Third\r\ntext three\r\n");
     Session run;
     run.con.key(key::Down, kGap).key(key::Enter, kGap);  // issue 2
     Screen& menu = run.snap();
