@@ -30,9 +30,9 @@ void Reader::TITLEPICK() {
     m_ui.WRITEAT(1, 25, 0, 14, ui::CENTER("Select article/review you want to view", 80));
 
     m_ui.PICKUSERPTR = [this](uint16_t n) { TITLEPROMPT(n); };
-    bool ok = m_ui.PICKWINDOW([this](uint16_t n) { return TITLEPICKLIST(n); }, TOTALPICKS,
-                              UPPERLEFT, 3, UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "",
-                              CHOICE);
+    bool ok =
+        m_ui.PICKWINDOW([this](uint16_t n) { return TITLEPICKLIST(n); }, TOTALPICKS, UPPERLEFT, 3,
+                        UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "", CHOICE);
     if (!ok) m_ui.write_line("Unable to execute PickWindow");
 
     // A failed list chose nothing: back to the issue menu.

@@ -39,8 +39,8 @@ void Reader::LRWPICK() {
     m_ui.WRITEAT(1, 25, 0, 14, ui::CENTER("Select the magazine you want to view", 80));
 
     m_ui.PICKUSERPTR = [this](uint16_t n) { DUMMYPROMPT(n); };
-    bool ok = m_ui.PICKWINDOW([this](uint16_t n) { return LRWPICKLIST(n); }, kIssues, UPPERLEFT,
-                              5, UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "", CHOICE);
+    bool ok = m_ui.PICKWINDOW([this](uint16_t n) { return LRWPICKLIST(n); }, kIssues, UPPERLEFT, 5,
+                              UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "", CHOICE);
     if (!ok) m_ui.write_line("Unable to execute PickWindow");
 
     // A failed list sets no command; leaving is the only safe reading of it.

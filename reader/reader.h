@@ -46,7 +46,7 @@ constexpr std::size_t kLrwArrayBytes = 50 * (kLrwEntryLen + 1);  // 1550
 constexpr ui::PICKCOLORARRAY PICKCOLORS1{0x1F, 0x1E, 0x2F, 0x4F, 0x70, 0x70, 0x70};
 
 class Reader {
-public:
+  public:
     explicit Reader(ui::Ui& ui) : m_ui(ui) {}
 
     // The whole run: start-up, the reading loop and shut-down. Returns the
@@ -59,7 +59,7 @@ public:
     uint16_t STARTLINE = 0;
     bool NOTENOUGHMEMORY = false;
     std::string INPUT;
-    MagazineFile FILEVAR;  // open only while a load runs
+    MagazineFile FILEVAR;                        // open only while a load runs
     std::array<ui::HeapRef, kMaxLines + 1> S{};  // 1-based; S[0] unused
     uint16_t TOTALLINES = 0;
     uint16_t K = 0;
@@ -105,7 +105,7 @@ public:
 
     ui::Ui& ui() { return m_ui; }
 
-private:
+  private:
     void not_found_window();
     void notice_window();
     void wait_any();  // poll until a key waits or a button is down, read nothing
