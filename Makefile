@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan clean format
+.PHONY: all build run test asan clang clean format
 
 all: build
 
@@ -22,8 +22,12 @@ test: build
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLIRROWEN_SANITIZE=ON -DLIRROWEN_BENCH=OFF"
 
+# Warnings are errors here: the code stays clean under clang as under g++.
+clang:
+	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DLIRROWEN_WERROR=ON"
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang
