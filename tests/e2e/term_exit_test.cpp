@@ -1,0 +1,258 @@
+// Every way out leaves the terminal as it was: the normal end, a fatal
+// stop, signals from outside, crashes, a stop and continue, a hang-up; and
+// a program started without a terminal touches nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "tests/e2e/tmux_harness.h"
+
+using namespace e2e;
+
+namespace {
+
+// Runs prog under a shell that records the terminal modes before and after
+// and the exit status as the shell sees it ($?), then prints "finished".
+struct Wrapped {
+    explicit Wrapped(const std::string& prog, const std::string& before_prog = "")
+        : tmux({"/bin/sh", "-c",
+                before_prog + "ulimit -c 0; stty -g > " + file("before") + "; " + prog +
+                    "; echo $? > " + file("status.tmp") + "; mv " + file("status.tmp") + " " +
+                    file("status") + "; stty -g > " + file("after") +
+                    "; echo finished; exec sleep 600"}) {}
+
+    std::string file(const std::string& name) const { return shell_quote(dir.path + "/" + name); }
+    std::string read(const std::string& name) const { return read_file(dir.path + "/" + name); }
+
+    // The shell's status line once the program has ended.
+    std::string status(int timeout_ms = 5000) const {
+        std::string s;
+        tmux.wait_until([&] { return !(s = read("status")).empty(); }, timeout_ms);
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+
+    // The program itself, a child of the shell.
+    int program_pid() const {
+        int pid = 0;
+        tmux.wait_until([&] { return (pid = child_of(tmux.pane_pid())) != 0; });
+        return pid;
+    }
+
+    void expect_restored() const {
+        EXPECT_TRUE(tmux.wait_for_text("finished"));
+        EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
+        EXPECT_EQ(tmux.display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+        EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+        EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0");
+        EXPECT_FALSE(read("before").empty());
+        EXPECT_EQ(read("after"), read("before"));
+    }
+
+    TempDir dir;  // before tmux: the shell writes into it
+    Tmux tmux;
+};
+
+std::string driver() {
+    return shell_quote(driver_binary());
+}
+
+char process_state(int pid) {
+    std::string s = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = s.rfind(')');
+    return close == std::string::npos || close + 2 >= s.size() ? '?' : s[close + 2];
+}
+
+// The terminal modes of a tty as `stty -g` gives them.
+std::string modes_of(const std::string& tty) {
+    std::string out;
+    FILE* p = popen(("stty -g < " + shell_quote(tty)).c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(TermExit, NormalEndRestoresTheTerminal) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    EXPECT_EQ(w.tmux.display("#{alternate_on}#{mouse_any_flag}"), "11");
+    w.tmux.send_literal("qq");
+    EXPECT_EQ(w.status(), "0");
+    w.expect_restored();
+}
+
+TEST(TermExit, ReaderBinaryEndsCleanly) {
+    Wrapped w(shell_quote(reader_binary()));
+    ASSERT_TRUE(w.tmux.wait_for_text("Press any key when ready"));
+    // The key that ends the opening screen is the issue menu's first: Esc leaves.
+    w.tmux.send_keys({"Escape"});
+    EXPECT_EQ(w.status(), "0");
+    w.expect_restored();
+}
+
+TEST(TermExit, FatalStopRestoresFirstThenPrintsItsLine) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    w.tmux.send_literal("e");
+    EXPECT_EQ(w.status(), "2");
+    w.expect_restored();
+    EXPECT_TRUE(w.tmux.wait_for_text("Runtime error 002 at driver."));
+}
+
+TEST(TermExit, UncaughtExceptionAbortsWithTheTerminalRestored) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    w.tmux.send_literal("x");
+    EXPECT_EQ(w.status(), std::to_string(128 + SIGABRT));
+    w.expect_restored();
+}
+
+TEST(TermExit, ExitWithoutShutdownStillRestores) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    w.tmux.send_literal("Q");
+    EXPECT_EQ(w.status(), "3");
+    w.expect_restored();
+}
+
+class TermSignal : public ::testing::TestWithParam<int> {};
+
+// The ending signals end the program by that same signal once the terminal
+// is back, so a shell reports 128 + n; crash signals likewise keep their status.
+TEST_P(TermSignal, RestoresAndEndsWithTheSignalsStatus) {
+    int sig = GetParam();
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    int pid = w.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, sig), 0);
+    EXPECT_EQ(w.status(), std::to_string(128 + sig));
+    w.expect_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TermSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(TermExit, StopRestoresAndContinueRedrawsEverything) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    int pid = w.program_pid();
+    ASSERT_GT(pid, 0);
+    std::string screen = w.tmux.screen_text();
+
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(w.tmux.wait_until([&] { return process_state(pid) == 'T'; }));
+    EXPECT_EQ(w.tmux.display("#{alternate_on}#{mouse_any_flag}#{cursor_flag}"), "001");
+    EXPECT_EQ(modes_of(w.tmux.display("#{pane_tty}")), w.read("before"));
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(w.tmux.wait_until([&] {
+        return w.tmux.display("#{alternate_on}#{mouse_any_flag}") == "11" &&
+               w.tmux.screen_text() == screen;
+    }));
+    w.tmux.send_literal("qq");
+    EXPECT_EQ(w.status(), "0");
+    w.expect_restored();
+}
+
+TEST(TermExit, KilledPaneEndsTheProgramWithinASecond) {
+    Tmux t({driver_binary()});
+    ASSERT_TRUE(t.wait_for_text("termtest ready"));
+    int pid = t.pane_pid();
+    ASSERT_TRUE(process_alive(pid));
+    // Waiting for input costs nothing while nothing happens.
+    long before = cpu_ticks(pid);
+    usleep(500 * 1000);
+    EXPECT_LE(cpu_ticks(pid) - before, 5);
+    t.kill_pane();
+    EXPECT_TRUE(wait_gone(pid, 1000));
+}
+
+TEST(TermExit, HangUpWithoutTheSignalStillEndsTheProgram) {
+    // With SIGHUP ignored (as under nohup) only the dead terminal tells.
+    Wrapped w(driver(), "trap '' HUP; ");
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    int pid = w.program_pid();
+    ASSERT_GT(pid, 0);
+    w.tmux.kill_pane();
+    EXPECT_TRUE(wait_gone(pid, 1000));
+    EXPECT_EQ(w.status(), std::to_string(128 + SIGHUP));
+}
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs prog with standard input from /dev/null and both outputs to files.
+Result run_without_terminal(const std::string& prog) {
+    TempDir dir;
+    std::string out = dir.path + "/out", err = dir.path + "/err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        setsid();  // no controlling terminal at all
+        execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Result r;
+    waitpid(pid, &r.status, 0);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+}
+
+}  // namespace
+
+TEST(TermExit, WithoutATerminalSaysSoAndExitsWithOne) {
+    Result r = run_without_terminal(reader_binary());
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    EXPECT_EQ(r.err, "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(TermExit, OneSideNotATerminalTouchesNothing) {
+    // stdin from /dev/null while the output is the terminal, and the reverse.
+    for (std::string redirect : {"< /dev/null", "> /dev/null"}) {
+        TempDir d;
+        std::string err = d.path + "/err";
+        Wrapped w(shell_quote(reader_binary()) + " " + redirect + " 2> " + shell_quote(err));
+        EXPECT_EQ(w.status(), "1") << redirect;
+        EXPECT_EQ(read_file(err),
+                  "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
+        w.expect_restored();
+        // Nothing reached the terminal: the pane shows only the shell's word.
+        std::vector<std::string> l = w.tmux.lines();
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l[0].substr(0, 8), "finished");
+    }
+}
+
+TEST(TermExit, TerminalThatCannotPlaceTheCursorIsRefused) {
+    for (std::string term : {"dumb", "no-such-terminal"}) {
+        TempDir d;
+        std::string err = d.path + "/err";
+        Wrapped w("TERM=" + term + " " + shell_quote(reader_binary()) + " 2> " + shell_quote(err));
+        EXPECT_EQ(w.status(), "1") << term;
+        EXPECT_EQ(read_file(err).rfind("lirrowen: ", 0), 0u) << read_file(err);
+        EXPECT_NE(read_file(err).find(term), std::string::npos) << read_file(err);
+        w.expect_restored();
+    }
+}

@@ -1,0 +1,169 @@
+// Terminals of other sizes than 80x25: the screen centred in a larger one,
+// a notice in a smaller one, and a resize at any moment redrawing it all.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_harness.h"
+
+using namespace e2e;
+
+namespace {
+
+bool same_cell(const TermCell& a, const TermCell& b) {
+    return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold &&
+           a.reverse == b.reverse && a.blink == b.blink && a.acs == b.acs;
+}
+
+// The 80x25 screen at (left, top) of `big` (0-based offsets) equals `screen`.
+::testing::AssertionResult shows_screen(const Capture& big, int left, int top,
+                                        const Capture& screen) {
+    for (int y = 1; y <= 25; ++y)
+        for (int x = 1; x <= 80; ++x)
+            if (!same_cell(big.at(x + left, y + top), screen.at(x, y)))
+                return ::testing::AssertionFailure()
+                       << "cell " << x << "," << y << " differs: '" << big.at(x + left, y + top).ch
+                       << "' vs '" << screen.at(x, y).ch << "'";
+    return ::testing::AssertionSuccess();
+}
+
+// Everything outside the screen area is blank in the terminal's default colours.
+::testing::AssertionResult margin_blank(const Capture& c, int w, int h, int left, int top) {
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) {
+            bool inside = x > left && x <= left + 80 && y > top && y <= top + 25;
+            const TermCell& t = c.at(x, y);
+            if (!inside && (t.ch != " " || t.fg != -1 || t.bg != -1))
+                return ::testing::AssertionFailure() << "margin cell " << x << "," << y << " is '"
+                                                     << t.ch << "' " << t.fg << "/" << t.bg;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Only the notice is on the screen, centred; every other cell is blank.
+::testing::AssertionResult only_notice(const Tmux& t, int w, int h) {
+    std::vector<std::string> l = t.lines();
+    std::string all;
+    for (const std::string& s : l) all += s + " ";
+    std::string want = "Lirrowen needs an 80x25 terminal; this one is " + std::to_string(w) + "x" +
+                       std::to_string(h) + ".";
+    std::string words;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] != ' ' || (!words.empty() && words.back() != ' ')) words += all[i];
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words != want) return ::testing::AssertionFailure() << "screen holds: " << words;
+    return ::testing::AssertionSuccess();
+}
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+TEST(TermSize, LargerTerminalCentresTheScreen) {
+    DriverSession small;
+    ASSERT_TRUE(small.ready);
+    Capture reference = small.tmux.capture();
+
+    Session s;
+    s.width = 100;
+    s.height = 30;
+    DriverSession d(s);
+    ASSERT_TRUE(d.ready);
+    Capture c = d.tmux.capture();
+    // The pid in the header differs between the two runs; compare the rest.
+    for (int x = 1; x <= 80; ++x) c.rows[2][x - 1 + 10] = reference.rows[0][x - 1];
+    EXPECT_TRUE(shows_screen(c, 10, 2, reference));
+    EXPECT_TRUE(margin_blank(c, 100, 30, 10, 2));
+
+    // Mouse positions are translated: screen cell (1, 1) is still (1, 1).
+    d.tmux.send_literal("\x1b[<0;21;8M");
+    EXPECT_TRUE(d.tmux.wait_until(
+        [&] { return trimmed(d.tmux.lines()[13].substr(10)) == "last: MOUSE b=1 x=11 y=6 EF00"; }));
+    // A click in the margin lands on the nearest edge of the screen.
+    d.tmux.send_literal("\x1b[<0;2;1m");
+    EXPECT_TRUE(d.tmux.wait_until(
+        [&] { return trimmed(d.tmux.lines()[13].substr(10)) == "last: MOUSE b=0 x=1 y=1 0000"; }));
+}
+
+TEST(TermSize, SmallerTerminalShowsANoticeAndKeepsRunning) {
+    Session s;
+    s.width = 60;
+    s.height = 20;
+    Tmux t({driver_binary()}, s);
+    ASSERT_TRUE(t.wait_for_text("needs an 80x25"));
+    EXPECT_TRUE(only_notice(t, 60, 20));
+    // Still running: keys reach it, and it draws in full once there is room.
+    t.send_literal("c");
+    t.resize(80, 25);
+    ASSERT_TRUE(t.wait_for_text("termtest ready"));
+    EXPECT_EQ(t.display("#{cursor_flag}"), "1");
+    EXPECT_EQ(t.screen_text().find("needs an"), std::string::npos);
+}
+
+TEST(TermSize, ResizesBackAndForthLeaveNothingOver) {
+    DriverSession d;
+    ASSERT_TRUE(d.ready);
+    Capture reference = d.tmux.capture();
+    d.tmux.resize(100, 30);
+    ASSERT_TRUE(d.tmux.wait_until([&] {
+        Capture c = d.tmux.capture();
+        return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
+    }));
+    d.tmux.resize(60, 20);
+    ASSERT_TRUE(d.tmux.wait_until([&] { return bool(only_notice(d.tmux, 60, 20)); }));
+    d.tmux.resize(30, 10);  // the notice wraps to the width
+    ASSERT_TRUE(d.tmux.wait_until([&] { return bool(only_notice(d.tmux, 30, 10)); }));
+    d.tmux.resize(90, 26);
+    ASSERT_TRUE(d.tmux.wait_until([&] {
+        Capture c = d.tmux.capture();
+        return shows_screen(c, 5, 0, reference) && margin_blank(c, 90, 26, 5, 0);
+    }));
+    d.tmux.resize(80, 25);
+    EXPECT_TRUE(
+        d.tmux.wait_until([&] { return bool(shows_screen(d.tmux.capture(), 0, 0, reference)); }));
+}
+
+TEST(TermSize, ReaderRedrawsOnResizeInEveryState) {
+    TempDir empty;  // no magazine files: choosing an issue opens the not-found window
+    Session s;
+    s.cwd = empty.path;
+    Tmux t({reader_binary()}, s);
+    ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
+    auto round_trip = [&](const char* what) {
+        Capture reference = t.capture();
+        t.resize(60, 20);
+        EXPECT_TRUE(t.wait_until([&] { return bool(only_notice(t, 60, 20)); })) << what;
+        t.resize(100, 30);
+        EXPECT_TRUE(t.wait_until([&] {
+            Capture c = t.capture();
+            return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
+        })) << what;
+        t.resize(80, 25);
+        EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
+            << what;
+    };
+    round_trip("opening screen");
+    t.send_keys({"F1"});  // ends the opening screen; the issue menu ignores it
+    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
+    round_trip("issue menu");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("was not found"));
+    round_trip("message window");
+}
+
+TEST(TermSize, LeavingAfterAResizeGivesBackTheNormalScreenUntouched) {
+    Tmux t({"/bin/sh", "-c",
+            "echo before; " + shell_quote(driver_binary()) + "; echo after; exec sleep 600"});
+    ASSERT_TRUE(t.wait_for_text("termtest ready"));
+    t.resize(120, 40);
+    ASSERT_TRUE(t.wait_until([&] {
+        return t.lines().size() == 40 && t.lines()[7].find("termtest") != std::string::npos;
+    }));
+    t.send_literal("qq");
+    ASSERT_TRUE(t.wait_for_text("after"));
+    std::vector<std::string> l = t.lines();
+    EXPECT_EQ(trimmed(l[0]), "before");
+    EXPECT_EQ(trimmed(l[1]), "after");
+    for (std::size_t y = 2; y < l.size(); ++y) EXPECT_EQ(trimmed(l[y]), "") << "row " << y + 1;
+}
