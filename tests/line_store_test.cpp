@@ -381,3 +381,16 @@ TEST_F(LineStoreTest, SmallIssueAfterALargeOneShowsNoOldLines) {
 }
 
 }  // namespace
+
+// The indexed load's scanning window opens at once; the plain load's grows.
+TEST_F(LineStoreTest, OnlyThePlainLoadGrowsItsWindow) {
+    make();
+    write("LRW-4.TXT", "<> four\r\n~ one\r\n");
+    r->FILETOREAD = "4";
+    r->LOADTITLEARRAY();
+    EXPECT_EQ(clock.slept_total(), 0u);
+    r->DISPOSELINES();
+    r->LOADLINES();
+    EXPECT_GT(clock.sleeps(), 1u);
+    r->DISPOSELINES();
+}

@@ -62,8 +62,15 @@ std::string crlf_lines(int n, const std::string& first) {
 TEST(MainProgram, EscAtTheIssueMenuEndsCleanly) {
     TempDir dir;
     Session run(false, Heap::kDefaultSize, 0x9E);  // its blink bit is dropped
+    // A display that starts with another border and no cursor.
+    run.u.screen().border = 5;
+    run.u.screen().cursor_start = 0x20;
+    Screen& menu = run.snap();
     run.con.key(key::Esc, kGap);
     EXPECT_EQ(run.r.run(), 0);
+    // While the program runs, bit 7 means a bright background.
+    EXPECT_FALSE(menu.blink);
+    EXPECT_EQ(menu.border, 0);
     const Screen& s = run.u.screen();
     for (const Cell& c : s.cells) EXPECT_EQ(c, (Cell{32, 0x1E}));
     EXPECT_EQ(s.cursor_x, 1);
@@ -107,19 +114,23 @@ TEST(MainProgram, NotFoundWindowAndItsKeyReachTheMenu) {
 
 TEST(MainProgram, NoticeKeyIsTheViewersFirstKey) {
     TempDir dir;
-    dir.write("LRW-1.TXT", crlf_lines(40, "plain first line"));
+    dir.write("LRW-3.TXT", crlf_lines(40, "plain first line"));
     Session run;
-    run.con.key(key::Enter, kGap);
+    run.con.key(key::Down, kGap).key(key::Down, kGap).key(key::Enter, kGap);
     Screen& notice = run.snap();
     run.con.key(key::Down, kGap);  // closes the notice and scrolls the viewer
     Screen& viewer = run.snap();
-    run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+    run.con.key(key::Esc, kGap);
+    Screen& issues = run.snap();
+    run.con.key(key::Esc, kGap);
     EXPECT_EQ(run.r.run(), 0);
-    EXPECT_TRUE(row_has(notice, 10, "Your copy of Lirrowen #1 does not contain the"));
+    EXPECT_TRUE(row_has(notice, 10, "Your copy of Lirrowen #3 does not contain the"));
     EXPECT_TRUE(row_has(notice, 17, " Press any key/mouse button to continue loading magazine "));
     EXPECT_EQ(viewer.row_text(3, 3, 78).substr(0, 8), "  line 2");
     // After a plain issue the menu opens on that issue again.
-    EXPECT_EQ(run.r.CHOICE, 0);
+    EXPECT_EQ(issues.row_text(8, 26, 38), " Lirrowen #3 ");
+    EXPECT_TRUE(issues.row_attr_is(8, 26, 55, 0x4F));
+    EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
 }
 
 TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
@@ -134,7 +145,7 @@ TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
     Screen& view = run.snap();
     run.con.key(key::Esc, kGap);
     Screen& again = run.snap();
-    run.con.key(key::Esc, kGap);  // leave the article menu on entry 2
+    run.con.key(key::Down, kGap).key(key::Esc, kGap);  // leave the article menu on entry 3
     Screen& issues = run.snap();
     run.con.key(key::Esc, kGap);
     EXPECT_EQ(run.r.run(), 0);
@@ -145,9 +156,10 @@ TEST(MainProgram, IndexedIssueArticleMenuAndViewer) {
     EXPECT_TRUE(row_has(again, 23, " Book or magazine review or description "));
     // The issue menu opens on the article position last highlighted.
     EXPECT_TRUE(row_has(issues, 1, "Lirrowen Selection Menu"));
-    EXPECT_EQ(issues.row_text(7, 26, 55).substr(0, 13), " Lirrowen #2 ");
-    EXPECT_TRUE(issues.row_attr_is(7, 26, 55, 0x4F));
-    EXPECT_EQ(run.r.CHOICE, 0);
+    EXPECT_EQ(issues.row_text(8, 26, 38), " Lirrowen #3 ");
+    EXPECT_TRUE(issues.row_attr_is(8, 26, 55, 0x4F));
+    // The issue menu's own hook leaves row 23 to the background.
+    EXPECT_EQ(issues.row_text(23), std::string(80, '\xB0'));
     EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
 }
 
@@ -174,5 +186,79 @@ TEST(MainProgram, HeapTooSmallForTheIndexIsError203) {
         FAIL() << "expected a fatal stop";
     } catch (const reader::RuntimeError& e) {
         EXPECT_EQ(e.code, 203);
+    }
+}
+
+TEST(MainProgram, ArticlePositionBeyondTheIssuesOpensTheMenuOnIssueOne) {
+    TempDir dir;
+    std::string text = "<> many\r\n";
+    for (int i = 1; i <= 30; ++i) text += "~ Article " + std::to_string(i) + "\r\n";
+    dir.write("LRW-1.TXT", text);
+    Session run;
+    run.con.key(key::Enter, kGap);                    // issue 1
+    run.con.key(key::End, kGap).key(key::Esc, kGap);  // leave on article 30
+    Screen& issues = run.snap();
+    run.con.key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_EQ(issues.row_text(6, 26, 38), " Lirrowen #1 ");
+    EXPECT_TRUE(issues.row_attr_is(6, 26, 55, 0x4F));
+}
+
+TEST(MainProgram, AfterAShortageTheNextIssueLoads) {
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 400; ++i) big += std::string(100, 'x') + "\r\n";
+    dir.write("LRW-1.TXT", big);
+    dir.write("LRW-2.TXT", "small issue\r\nsecond line\r\n");
+    Session run(false, 30000);
+    bool big_shown = false;
+    run.con.on_present = [&](const Screen& s) { big_shown |= row_has(s, 3, "  xxxx"); };
+    run.con.key(key::Enter, kGap);  // issue 1: the notice
+    // F1 closes the notice, ends the shortage message at once and is then
+    // dropped by the issue menu.
+    run.con.key(key::F1, kGap);
+    run.con.key(key::Down, kGap).key(key::Enter, kGap);  // issue 2: the notice
+    run.con.key(key::F1, kGap);                          // closes it; the viewer drops F1
+    Screen& viewer = run.snap();
+    run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_FALSE(big_shown);
+    EXPECT_TRUE(row_has(viewer, 3, "  small issue")) << viewer.row_text(3);
+    EXPECT_TRUE(row_has(viewer, 4, "  second line"));
+    EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
+}
+
+// A message window closed by a mouse button goes 200 ms later than one
+// closed by a key: the pause while the button is still down.
+TEST(MainProgram, ButtonClosingAMessagePausesWhileHeld) {
+    struct Case {
+        const char* file;  // the issue file, or none for the not-found window
+        int prompt_row;
+        const char* prompt;
+    };
+    for (Case c : {Case{"", 15, " Press any key/mouse button to continue "},
+                   Case{"LRW-1.TXT", 17, " Press any key/mouse button to continue loading"}}) {
+        uint64_t gone_after[2] = {0, 0};
+        for (int by_button = 0; by_button < 2; ++by_button) {
+            TempDir dir;
+            if (*c.file) dir.write(c.file, "plain\r\n");
+            Session run(true);
+            uint64_t shown = 0;
+            run.con.on_present = [&](const Screen& s) {
+                bool up = row_has(s, c.prompt_row, c.prompt);
+                if (up && shown == 0) shown = run.clock.now_ms();
+                if (!up && shown != 0 && gone_after[by_button] == 0)
+                    gone_after[by_button] = run.clock.now_ms() - shown;
+            };
+            run.con.key(key::Enter, kGap);
+            if (by_button)
+                run.con.press(2, 2, kButtonLeft, kGap).release(2, 2, 50);
+            else
+                run.con.key(key::F1, kGap);
+            run.con.key(key::Esc, kGap).key(key::Esc, kGap).key(key::Esc, kGap);
+            EXPECT_EQ(run.r.run(), 0);
+            EXPECT_NE(gone_after[by_button], 0u);
+        }
+        EXPECT_EQ(gone_after[1], gone_after[0] + 200) << c.prompt_row;
     }
 }

@@ -213,3 +213,25 @@ TEST(ArticleMenu, EmptyIndexFailsBackToTheIssueMenu) {
     EXPECT_EQ(m.u.screen().row_text(1, 1, 28), "Unable to execute PickWindow");
     EXPECT_TRUE(m.con.script_done());
 }
+
+// Both menus repeat a held button: held on an entry, it highlights it and
+// then selects it, without waiting for the release.
+TEST(IssueMenu, HeldButtonSelectsWithoutWaitingForTheRelease) {
+    Menus m(true);
+    m.u.WAITFORBUTTONRELEASE = true;
+    m.con.press(30, 8, kButtonLeft, 100).release(30, 8, 5000).key(key::Esc, 100);
+    m.r.LRWPICK();
+    EXPECT_EQ(m.r.CHOICE, 3);
+    EXPECT_FALSE(m.u.WAITFORBUTTONRELEASE);
+}
+
+TEST(ArticleMenu, HeldButtonSelectsWithoutWaitingForTheRelease) {
+    Menus m(true);
+    m.index(5);
+    m.u.WAITFORBUTTONRELEASE = true;
+    m.con.press(m.r.UPPERLEFT + 2, 6, kButtonLeft, 100).release(m.r.UPPERLEFT + 2, 6, 5000);
+    m.con.key(key::Esc, 100);
+    m.r.TITLEPICK();
+    EXPECT_EQ(m.r.CHOICE, 3);
+    EXPECT_EQ(m.r.STARTLINE, 6);
+}

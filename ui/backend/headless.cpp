@@ -31,6 +31,7 @@ void HeadlessConsole::present(const Screen& screen, const Pointer& pointer) {
     ++m_presents;
     m_last = screen;
     m_last_pointer = pointer;
+    if (on_present) on_present(screen);
 }
 
 Screen HeadlessConsole::shown() const {

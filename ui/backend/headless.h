@@ -14,7 +14,7 @@
 namespace ui {
 
 class VirtualClock : public Clock {
-public:
+  public:
     uint64_t now_ms() override { return m_now; }
     void sleep_ms(unsigned ms) override {
         m_now += ms;
@@ -26,7 +26,7 @@ public:
     uint64_t slept_total() const { return m_slept; }
     unsigned sleeps() const { return m_sleeps; }
 
-private:
+  private:
     uint64_t m_now = 0;
     uint64_t m_slept = 0;
     unsigned m_sleeps = 0;
@@ -40,7 +40,7 @@ struct BusyLoop : std::runtime_error {
 };
 
 class HeadlessConsole : public Console {
-public:
+  public:
     explicit HeadlessConsole(VirtualClock& clock, bool mouse = false)
         : m_clock(clock), m_mouse(mouse) {}
 
@@ -51,7 +51,9 @@ public:
     HeadlessConsole& press(int x, int y, uint8_t buttons = 1, unsigned after_ms = 0) {
         return mouse(buttons, x, y, after_ms);
     }
-    HeadlessConsole& release(int x, int y, unsigned after_ms = 0) { return mouse(0, x, y, after_ms); }
+    HeadlessConsole& release(int x, int y, unsigned after_ms = 0) {
+        return mouse(0, x, y, after_ms);
+    }
     // Runs fn (with the console) when the program waits at this point of the script.
     HeadlessConsole& then(std::function<void()> fn, unsigned after_ms = 0);
 
@@ -69,10 +71,13 @@ public:
     // Screen as shown, with the pointer overlay applied.
     Screen shown() const;
 
+    // Called with every screen shown, so a test can tell when something appeared or went.
+    std::function<void(const Screen&)> on_present;
+
     // Consecutive non-blocking empty polls allowed before a busy loop is declared.
     unsigned busy_limit = 100000;
 
-private:
+  private:
     struct Item {
         unsigned after_ms;
         bool is_fn;
