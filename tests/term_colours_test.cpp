@@ -68,7 +68,6 @@ TEST(TermColours, PairsCoverEveryAttribute) {
 TEST(TermColours, BrightBackgroundsAndBlinking) {
     ColourSetup full{ColourClass::Indexed256, false, false};
     // Blinking off: bit 7 brightens the background.
-    EXPECT_EQ(style_for(0x9F, false, full), style_for(0x9F, false, full));
     EXPECT_FALSE(style_for(0x9F, false, full).blink);
     EXPECT_NE(style_for(0x9F, false, full).pair, style_for(0x1F, false, full).pair);
     // Blinking on: bit 7 blinks over the dark background.

@@ -43,7 +43,7 @@ struct TerminalGone : std::runtime_error {
 };
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
 
     // Shows the screen with the pointer overlaid. Cheap when nothing changed.
@@ -66,7 +66,7 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(unsigned ms) = 0;

@@ -35,7 +35,8 @@ void Heap::release(HeapRef ref, std::size_t size) {
         throw std::logic_error("heap block released twice");
     if (next != m_free.begin()) {
         auto prev = std::prev(next);
-        if (prev->first + prev->second > offset) throw std::logic_error("heap block released twice");
+        if (prev->first + prev->second > offset)
+            throw std::logic_error("heap block released twice");
     }
     m_free_total += size;
     // Merge with the free neighbours on both sides.

@@ -17,7 +17,7 @@ using HeapRef = uint32_t;
 constexpr HeapRef kNullRef = 0;
 
 class Heap {
-public:
+  public:
     static constexpr std::size_t kDefaultSize = 4u * 1024u * 1024u;
 
     explicit Heap(std::size_t capacity = kDefaultSize);
@@ -34,7 +34,7 @@ public:
     uint8_t* data(HeapRef ref) { return m_bytes.data() + (ref - 1); }
     const uint8_t* data(HeapRef ref) const { return m_bytes.data() + (ref - 1); }
 
-private:
+  private:
     std::vector<uint8_t> m_bytes;
     std::map<std::size_t, std::size_t> m_free;  // offset -> size, never touching
     std::size_t m_free_total;

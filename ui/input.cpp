@@ -31,6 +31,10 @@ bool Ui::apply_pending() {
         m_mouse_events.pop_front();
         uint8_t before = m_buttons;
         m_buttons = ev.buttons & 7;
+        // A terminal cannot hold the real pointer inside the confinement, so
+        // keep where it really is and show it on the nearest allowed cell.
+        m_real_x = ev.x;
+        m_real_y = ev.y;
         move_pointer(ev.x, ev.y);
         any = true;
         if ((m_buttons & ~before) != 0) m_press_seen = false;
@@ -48,6 +52,11 @@ bool Ui::apply_pending() {
 void Ui::move_pointer(int x, int y) {
     m_pointer.x = std::clamp(x, m_confine.x1, m_confine.x2);
     m_pointer.y = std::clamp(y, m_confine.y1, m_confine.y2);
+}
+
+bool Ui::pointer_outside_confinement() const {
+    return m_real_x < m_confine.x1 || m_real_x > m_confine.x2 || m_real_y < m_confine.y1 ||
+           m_real_y > m_confine.y2;
 }
 
 void Ui::place_mouse(int x, int y) {

@@ -201,7 +201,12 @@ bool Ui::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1, int 
         } else {
             search.clear();
         }
-        if (*cmd == PKSPROBE && probe_step(v, s)) PICKCMDNUM = PKSSELECT;
+        // A click beside the list, where a PC's pointer could not go, means nothing.
+        if (*cmd == PKSPROBE && pointer_outside_confinement()) {
+            PICKCMDNUM = PKSNONE;
+        } else if (*cmd == PKSPROBE && probe_step(v, s)) {
+            PICKCMDNUM = PKSSELECT;
+        }
         if (PICKCMDNUM == PKSSELECT || PICKCMDNUM == PKSEXIT) break;
         s.apply(PICKCMDNUM);
     }

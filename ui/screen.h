@@ -38,6 +38,8 @@ struct Screen {
     bool row_attr_is(int y, int x1, int x2, uint8_t attr) const;
 };
 
-inline bool in_screen(int x, int y) { return x >= 1 && x <= kCols && y >= 1 && y <= kRows; }
+inline bool in_screen(int x, int y) {
+    return x >= 1 && x <= kCols && y >= 1 && y <= kRows;
+}
 
 }  // namespace ui

@@ -20,6 +20,8 @@ std::string CENTER(const std::string& s, std::size_t n);
 std::string LONG2STR(int32_t v);
 std::string REPLICATE(std::size_t count, char ch);
 
-inline char byte(int code) { return static_cast<char>(static_cast<uint8_t>(code)); }
+inline char byte(int code) {
+    return static_cast<char>(static_cast<uint8_t>(code));
+}
 
 }  // namespace ui

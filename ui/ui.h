@@ -54,7 +54,7 @@ using PickItemFn = std::function<std::string(uint16_t)>;
 using PickHookFn = std::function<void(uint16_t)>;
 
 class Ui {
-public:
+  public:
     Ui(Console& console, Clock& clock, Heap& heap);
 
     Screen& screen() { return m_screen; }
@@ -123,6 +123,9 @@ public:
     Rect mouse_confinement() const { return m_confine; }
     // Moves the pointer without an event (used when restoring confinement).
     void place_mouse(int x, int y);
+    // True when the terminal's own pointer, as last reported, lies outside the
+    // confinement (the pointer is then shown on the nearest allowed cell).
+    bool pointer_outside_confinement() const;
 
     // ---- Pick list ----
     void SETVERTICALPICK() { m_vertical_pick = true; }
@@ -139,7 +142,7 @@ public:
     // Idle waits block this long at most, so a waiting screen wakes about once a second.
     static constexpr int kIdleWaitMs = 1000;
 
-private:
+  private:
     struct Window {
         int x1, y1, x2, y2;
         HeapRef saved;
@@ -172,6 +175,7 @@ private:
     bool m_tracking = false;
     Pointer m_pointer{};
     Rect m_confine{1, 1, kCols, kRows};
+    int m_real_x = kCols / 2, m_real_y = kRows / 2;
     // Moves on whenever something happens that a poll could report or that
     // shows the caller is not just spinning; each poll service remembers
     // the value it last saw.

@@ -125,16 +125,22 @@ TEST(TermExit, ExitWithoutShutdownStillRestores) {
 
 class TermSignal : public ::testing::TestWithParam<int> {};
 
-// The ending signals end the program by that same signal once the terminal
-// is back, so a shell reports 128 + n; crash signals likewise keep their status.
+// A signal that asks the program to end makes it exit with 128 + n once the
+// terminal is back; a crash signal is raised again, so the program dies of it
+// (and keeps its core and status). A small perl parent tells the two apart:
+// it exits 200 for a death by signal and passes an exit status on.
 TEST_P(TermSignal, RestoresAndEndsWithTheSignalsStatus) {
     int sig = GetParam();
-    Wrapped w(driver());
+    bool crash = sig == SIGSEGV || sig == SIGABRT;
+    Wrapped w("perl -e '$r = system(@ARGV); exit(($r & 127) ? 200 : $r >> 8)' " + driver());
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
-    int pid = w.program_pid();
-    ASSERT_GT(pid, 0);
+    int pid = 0;
+    ASSERT_TRUE(w.tmux.wait_until([&] {
+        int perl = child_of(w.tmux.pane_pid());
+        return perl != 0 && (pid = child_of(perl)) != 0;
+    }));
     ASSERT_EQ(kill(pid, sig), 0);
-    EXPECT_EQ(w.status(), std::to_string(128 + sig));
+    EXPECT_EQ(w.status(), crash ? "200" : std::to_string(128 + sig));
     w.expect_restored();
 }
 

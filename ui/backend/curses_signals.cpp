@@ -60,7 +60,16 @@ void leave_terminal() {
     if (g_have_original) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_original);
 }
 
-void on_ending(int sig) {
+// A signal that asks the program to end: the terminal back, then the
+// conventional status for an end by that signal.
+void on_terminate(int sig) {
+    leave_terminal();
+    _exit(128 + sig);
+}
+
+// A crash: the terminal back, then the signal again, so that its core and
+// status stay what they are.
+void on_crash(int sig) {
     int saved = errno;
     leave_terminal();
     // SA_RESETHAND has put the default action back: die of the same signal.
@@ -141,9 +150,10 @@ void install() {
 
     std::atexit(at_exit);
     const int ending_flags = SA_RESETHAND | SA_RESTART | SA_ONSTACK;
-    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) handle(sig, on_ending, ending_flags, true);
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP})
+        handle(sig, on_terminate, ending_flags, true);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        handle(sig, on_ending, ending_flags, false);
+        handle(sig, on_crash, ending_flags, false);
     handle(SIGTSTP, on_stop, SA_RESTART, true);
     handle(SIGCONT, on_continue, SA_RESTART, false);
     handle(SIGWINCH, on_resize, SA_RESTART, false);

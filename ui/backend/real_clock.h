@@ -6,7 +6,7 @@ namespace ui {
 
 // Monotonic time; sleeping blocks in the operating system.
 class RealClock : public Clock {
-public:
+  public:
     uint64_t now_ms() override;
     void sleep_ms(unsigned ms) override;
 };
