@@ -167,3 +167,49 @@ TEST(TermSize, LeavingAfterAResizeGivesBackTheNormalScreenUntouched) {
     EXPECT_EQ(trimmed(l[1]), "after");
     for (std::size_t y = 2; y < l.size(); ++y) EXPECT_EQ(trimmed(l[y]), "") << "row " << y + 1;
 }
+
+TEST(TermSize, ReaderRedrawsOnResizeInTheMenusTheViewerAndAGrowingWindow) {
+    Session s;
+    s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
+    Tmux t({reader_binary()}, s);
+    ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
+    auto round_trip = [&](const char* what) {
+        Capture reference = t.capture();
+        t.resize(60, 20);
+        EXPECT_TRUE(t.wait_until([&] { return bool(only_notice(t, 60, 20)); })) << what;
+        t.resize(100, 30);
+        EXPECT_TRUE(t.wait_until([&] {
+            Capture c = t.capture();
+            return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
+        })) << what;
+        t.resize(80, 25);
+        EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
+            << what;
+    };
+    t.send_keys({"F1"});
+    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
+    t.send_keys({"Enter"});  // issue 1 carries an index
+    ASSERT_TRUE(t.wait_for_text("Select article/review you want to view"));
+    round_trip("article menu");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("From the editorial desk"));
+    ASSERT_TRUE(t.wait_for_text("Use keypad/mouse points to scroll"));
+    round_trip("viewer");
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(t.wait_for_text("Select article/review you want to view"));
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
+    // Issue 3 is missing: its window grows open while the terminal changes size.
+    t.send_keys({"Down", "Down", "Enter"});
+    t.resize(100, 30);
+    ASSERT_TRUE(t.wait_until([&] {
+        Capture c = t.capture();
+        return c.text(2 + 15).find("Press any key/mouse button to continue") != std::string::npos &&
+               margin_blank(c, 100, 30, 10, 2);
+    })) << t.screen_text();
+    Capture grown = t.capture();
+    t.resize(80, 25);
+    ASSERT_TRUE(t.wait_until([&] { return t.lines().size() == 25; }));
+    EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(grown, 10, 2, t.capture())); }))
+        << t.screen_text();
+}
