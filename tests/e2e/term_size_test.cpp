@@ -124,32 +124,35 @@ TEST(TermSize, ResizesBackAndForthLeaveNothingOver) {
         d.tmux.wait_until([&] { return bool(shows_screen(d.tmux.capture(), 0, 0, reference)); }));
 }
 
+// Smaller, larger, then back: the notice, the screen centred with a blank
+// margin, then the screen as it was.
+static void round_trip(const Tmux& t, const char* what) {
+    Capture reference = t.capture();
+    t.resize(60, 20);
+    EXPECT_TRUE(t.wait_until([&] { return bool(only_notice(t, 60, 20)); })) << what;
+    t.resize(100, 30);
+    EXPECT_TRUE(t.wait_until([&] {
+        Capture c = t.capture();
+        return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
+    })) << what;
+    t.resize(80, 25);
+    EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
+        << what;
+}
+
 TEST(TermSize, ReaderRedrawsOnResizeInEveryState) {
     TempDir empty;  // no magazine files: choosing an issue opens the not-found window
     Session s;
     s.cwd = empty.path;
     Tmux t({reader_binary()}, s);
     ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
-    auto round_trip = [&](const char* what) {
-        Capture reference = t.capture();
-        t.resize(60, 20);
-        EXPECT_TRUE(t.wait_until([&] { return bool(only_notice(t, 60, 20)); })) << what;
-        t.resize(100, 30);
-        EXPECT_TRUE(t.wait_until([&] {
-            Capture c = t.capture();
-            return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
-        })) << what;
-        t.resize(80, 25);
-        EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
-            << what;
-    };
-    round_trip("opening screen");
+    round_trip(t, "opening screen");
     t.send_keys({"F1"});  // ends the opening screen; the issue menu ignores it
     ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
-    round_trip("issue menu");
+    round_trip(t, "issue menu");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("was not found"));
-    round_trip("message window");
+    round_trip(t, "message window");
 }
 
 TEST(TermSize, LeavingAfterAResizeGivesBackTheNormalScreenUntouched) {
@@ -173,28 +176,15 @@ TEST(TermSize, ReaderRedrawsOnResizeInTheMenusTheViewerAndAGrowingWindow) {
     s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
     Tmux t({reader_binary()}, s);
     ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
-    auto round_trip = [&](const char* what) {
-        Capture reference = t.capture();
-        t.resize(60, 20);
-        EXPECT_TRUE(t.wait_until([&] { return bool(only_notice(t, 60, 20)); })) << what;
-        t.resize(100, 30);
-        EXPECT_TRUE(t.wait_until([&] {
-            Capture c = t.capture();
-            return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
-        })) << what;
-        t.resize(80, 25);
-        EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
-            << what;
-    };
     t.send_keys({"F1"});
     ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
     t.send_keys({"Enter"});  // issue 1 carries an index
     ASSERT_TRUE(t.wait_for_text("Select article/review you want to view"));
-    round_trip("article menu");
+    round_trip(t, "article menu");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("From the editorial desk"));
     ASSERT_TRUE(t.wait_for_text("Use keypad/mouse points to scroll"));
-    round_trip("viewer");
+    round_trip(t, "viewer");
     t.send_keys({"Escape"});
     ASSERT_TRUE(t.wait_for_text("Select article/review you want to view"));
     t.send_keys({"Escape"});
