@@ -91,9 +91,7 @@ void Reader::shortage() {
     m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, 15, 4, 2);
     m_ui.WRITECENTER(12, 15, 4, "Not enough main memory to load magazine!");
     m_ui.WRITECENTER(14, 14, 0, " Press any key/mouse button to continue ");
-    // Nothing is read: a waiting key goes on to the issue menu.
-    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) {
-    }
+    wait_any();
     m_ui.RMWIN();
     FILEVAR.close();
     DISPOSELINES();

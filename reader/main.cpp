@@ -8,7 +8,6 @@
 
 #include "reader/reader.h"
 #include "ui/backend/curses_console.h"
-#include "ui/backend/curses_signals.h"
 #include "ui/backend/real_clock.h"
 
 int main() {
@@ -17,7 +16,6 @@ int main() {
                    stderr);
         return 1;
     }
-    ui::terminal_signals::install();
     try {
         ui::CursesConsole console;
         ui::RealClock clock;

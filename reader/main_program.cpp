@@ -122,12 +122,18 @@ bool Reader::reading_step() {
     return true;
 }
 
-// ---- The two message windows ----
+// ---- The any-key wait and the two message windows ----
 
 void Reader::wait_any() {
     // A key that ends the wait stays queued for whoever reads the keyboard next.
     while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) {
     }
+}
+
+void Reader::close_on_any_key() {
+    wait_any();
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    m_ui.RMWIN();
 }
 
 void Reader::not_found_window() {
@@ -140,9 +146,7 @@ void Reader::not_found_window() {
                      ui::cut(std::string("from the home BBS, ") + settings::kBbsName + ", at " +
                              settings::kBbsNumber + " HST."));
     m_ui.WRITECENTER(15, 14, 0, " Press any key/mouse button to continue ");
-    wait_any();
-    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
-    m_ui.RMWIN();
+    close_on_any_key();
 }
 
 void Reader::notice_window() {
@@ -159,9 +163,7 @@ void Reader::notice_window() {
                      ui::cut(std::string("downloaded from the home BBS, ") + settings::kBbsName +
                              ", at " + settings::kBbsNumber + " HST."));
     m_ui.WRITECENTER(17, 14, 0, " Press any key/mouse button to continue loading magazine ");
-    wait_any();
-    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
-    m_ui.RMWIN();
+    close_on_any_key();
 }
 
 int run_reader(ui::Console& console, ui::Clock& clock, std::size_t heap_size) {

@@ -42,9 +42,8 @@ void Reader::OPENINGSCREEN() {
 
     u.WRITECENTER(25, 0, 14, " Press any key when ready ");
 
-    // Only look: the key that ends this screen is the issue menu's first key.
-    while (!u.KEYPRESSED() && !u.MOUSEPRESSED()) {
-    }
+    // The key that ends this screen is the issue menu's first key.
+    wait_any();
 }
 
 }  // namespace reader

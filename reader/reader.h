@@ -108,8 +108,9 @@ class Reader {
   private:
     void not_found_window();
     void notice_window();
-    void wait_any();  // poll until a key waits or a button is down, read nothing
-    void shortage();  // the shortage procedure of both loaders
+    void wait_any();          // poll until a key waits or a button is down, read nothing
+    void close_on_any_key();  // a message window's wait, pause and removal
+    void shortage();          // the shortage procedure of both loaders
     void load(bool indexed);
 
     ui::Ui& m_ui;

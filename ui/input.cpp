@@ -55,8 +55,7 @@ void Ui::move_pointer(int x, int y) {
 }
 
 bool Ui::pointer_outside_confinement() const {
-    return m_real_x < m_confine.x1 || m_real_x > m_confine.x2 || m_real_y < m_confine.y1 ||
-           m_real_y > m_confine.y2;
+    return !m_confine.contains(m_real_x, m_real_y);
 }
 
 void Ui::place_mouse(int x, int y) {
@@ -65,8 +64,7 @@ void Ui::place_mouse(int x, int y) {
 
 void Ui::confine_mouse(int x1, int y1, int x2, int y2) {
     m_confine = Rect{std::max(1, x1), std::max(1, y1), std::min(kCols, x2), std::min(kRows, y2)};
-    if (m_pointer.x < m_confine.x1 || m_pointer.x > m_confine.x2 || m_pointer.y < m_confine.y1 ||
-        m_pointer.y > m_confine.y2) {
+    if (!m_confine.contains(m_pointer.x, m_pointer.y)) {
         m_pointer.x = m_confine.x1;
         m_pointer.y = m_confine.y1;
     }

@@ -148,8 +148,7 @@ bool Ui::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1, int 
         Rect allowed{v.ix1, v.iy1, v.ix2, v.iy2};
         // The scroll bar's column and the arrows on the corners must be reachable.
         if (v.scroll_bar) allowed = Rect{v.ix1, y1, x2, y2};
-        bool outside = m_pointer.x < allowed.x1 || m_pointer.x > allowed.x2 ||
-                       m_pointer.y < allowed.y1 || m_pointer.y > allowed.y2;
+        bool outside = !allowed.contains(m_pointer.x, m_pointer.y);
         confine_mouse(allowed.x1, allowed.y1, allowed.x2, allowed.y2);
         if (outside) place_mouse(v.ix1, v.iy1);
     }

@@ -116,9 +116,9 @@ class Ui {
 
     // Confines the pointer to a rectangle; outside it, it goes to the first cell.
     void confine_mouse(int x1, int y1, int x2, int y2);
-    void free_mouse() { confine_mouse(1, 1, kCols, kRows); }
     struct Rect {
         int x1, y1, x2, y2;
+        bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
     };
     Rect mouse_confinement() const { return m_confine; }
     // Moves the pointer without an event (used when restoring confinement).
@@ -137,7 +137,6 @@ class Ui {
     PickHookFn PICKUSERPTR;
     bool PICKMORE = true;
     uint8_t PICKCMDNUM = PKSNONE;
-    bool pick_mouse_enabled() const { return m_pick_mouse; }
 
     // Idle waits block this long at most, so a waiting screen wakes about once a second.
     static constexpr int kIdleWaitMs = 1000;

@@ -65,6 +65,14 @@ void click(const Tmux& t, int x, int y) {
     t.send_literal("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
 }
 
+// Past the opening screen. Its key stays for the issue menu, which takes F2
+// for nothing.
+bool reach_issue_menu(const Tmux& t) {
+    if (!wait_row(t, 25, "Press any key when ready")) return false;
+    t.send_keys({"F2"});
+    return wait_row(t, 1, "Lirrowen Selection Menu");
+}
+
 }  // namespace
 
 TEST(ReaderE2E, ReadsTheSampleIssuesWithKeysAndMouse) {
@@ -72,11 +80,7 @@ TEST(ReaderE2E, ReadsTheSampleIssuesWithKeysAndMouse) {
     Tmux& t = run.tmux;
     ASSERT_TRUE(wait_row(t, 25, "Press any key when ready")) << t.screen_text();
     EXPECT_TRUE(row_has(t, 2, "L i r r o w e n   # 23"));
-
-    // The key that ends the opening screen stays for the issue menu, which
-    // takes F2 for nothing.
-    t.send_keys({"F2"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     EXPECT_TRUE(row_has(t, 6, "Lirrowen #1"));
     Capture menu = t.capture();
     // The highlighted issue is white on red, the others white on blue: VGA's
@@ -131,9 +135,7 @@ TEST(ReaderE2E, ReadsTheSampleIssuesWithKeysAndMouse) {
 TEST(ReaderE2E, MissingIssueShowsTheNotFoundWindow) {
     ShellRun run(samples_dir());
     Tmux& t = run.tmux;
-    ASSERT_TRUE(wait_row(t, 25, "Press any key when ready"));
-    t.send_keys({"F2"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Down", "Down"});
     t.send_keys({"Enter"});  // issue 3 is not among the samples
     ASSERT_TRUE(wait_row(t, 10, "Lirrowen #3, file name LRW-3.TXT")) << t.screen_text();
@@ -145,9 +147,7 @@ TEST(ReaderE2E, MissingIssueShowsTheNotFoundWindow) {
 TEST(ReaderE2E, LowerCaseFileNameIsFoundAndRead) {
     ShellRun run(samples_dir());
     Tmux& t = run.tmux;
-    ASSERT_TRUE(wait_row(t, 25, "Press any key when ready"));
-    t.send_keys({"F2"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     for (int i = 0; i < 6; ++i) t.send_keys({"Down"});
     t.send_keys({"Enter"});  // lrw-7.txt
     ASSERT_TRUE(wait_row(t, 1, "Lirrowen #7")) << t.screen_text();
@@ -176,9 +176,7 @@ TEST_P(FatalStop, StopsWithRuntimeError005AndARestoredTerminal) {
     }
     ShellRun run(dir.path);
     Tmux& t = run.tmux;
-    ASSERT_TRUE(wait_row(t, 25, "Press any key when ready"));
-    t.send_keys({"F2"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Enter"});
     EXPECT_EQ(run.status(), "5");
     run.expect_terminal_restored();

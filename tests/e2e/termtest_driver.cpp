@@ -16,7 +16,6 @@
 #include <string>
 
 #include "ui/backend/curses_console.h"
-#include "ui/backend/curses_signals.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -151,7 +150,6 @@ int main() {
             stderr);
         return 1;
     }
-    ui::terminal_signals::install();
     try {
         ui::CursesConsole console;
         try {

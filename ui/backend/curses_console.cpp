@@ -15,11 +15,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 #include "ui/backend/curses_keys.h"
 #include "ui/backend/curses_signals.h"
+#include "ui/backend/real_clock.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 #include "ui/term_colours.h"
@@ -35,24 +35,8 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
-uint64_t monotonic_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
 void write_out(const std::string& s) {
-    const char* p = s.data();
-    std::size_t n = s.size();
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, p, n);
-        if (w > 0) {
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        } else if (!(w < 0 && errno == EINTR)) {
-            return;
-        }
-    }
+    terminal_signals::write_all(s.data(), s.size());
 }
 
 // A terminal capability without its padding ("$<2>"), which only tputs

@@ -34,20 +34,6 @@ bool g_installed = false;
 // A stack of its own, so that even a stack overflow gets the terminal back.
 alignas(16) char g_alt_stack[64 * 1024];
 
-void write_all(const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, p, n);
-        if (w > 0) {
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        } else if (w < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // the terminal is gone; nothing more to do
-        }
-    }
-}
-
 void wake() {
     if (g_pipe[1] >= 0) {
         ssize_t r = write(g_pipe[1], "!", 1);
@@ -133,6 +119,20 @@ void copy(char* dst, volatile sig_atomic_t& len, const std::string& s) {
 }
 
 }  // namespace
+
+void write_all(const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = write(STDOUT_FILENO, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // the terminal is gone; nothing more to do
+        }
+    }
+}
 
 void install() {
     if (g_installed) return;

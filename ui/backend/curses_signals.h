@@ -1,12 +1,18 @@
 // Leaving the terminal as it was, from every way out. The handlers only do
-// what is safe in a signal: write a sequence prepared in advance, put the
-// saved terminal modes back, and end the process by the same signal, so its
-// status (and core) stays what it would have been.
+// what is safe in a signal: write a sequence prepared in advance and put the
+// saved terminal modes back. Then a signal that asks the program to end ends
+// it with status 128 + n, and a crash signal is raised again, so its status
+// (and core) stays what it would have been.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ui::terminal_signals {
+
+// Writes all of p to standard output (async-signal-safe); gives up quietly
+// when the terminal has gone.
+void write_all(const char* p, std::size_t n);
 
 // Installs the handlers. Call before the terminal library starts, so that
 // it keeps ours. A signal that was ignored at start (nohup) stays ignored.

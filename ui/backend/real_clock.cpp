@@ -5,10 +5,14 @@
 
 namespace ui {
 
-uint64_t RealClock::now_ms() {
+uint64_t monotonic_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+uint64_t RealClock::now_ms() {
+    return monotonic_ms();
 }
 
 void RealClock::sleep_ms(unsigned ms) {

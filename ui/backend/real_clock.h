@@ -4,6 +4,9 @@
 
 namespace ui {
 
+// Milliseconds of the monotonic clock.
+uint64_t monotonic_ms();
+
 // Monotonic time; sleeping blocks in the operating system.
 class RealClock : public Clock {
   public:
