@@ -3,6 +3,8 @@
 
 namespace reader {
 
+using namespace ui::colours;
+
 namespace {
 constexpr const char* kArticleKind = " Article, list, or other points of interest ";
 constexpr const char* kReviewKind = " Book or magazine review or description ";
@@ -14,20 +16,20 @@ std::string Reader::TITLEPICKLIST(uint16_t n) {
 }
 
 void Reader::TITLEPROMPT(uint16_t n) {
-    m_ui.FILLSCREEN(1, 23, 80, 23, 0, 3, 176);
+    m_ui.FILLSCREEN(1, 23, 80, 23, BLACK, CYAN, kBackgroundChar);
     char marker = title_prompt(n);
     // The index only ever stores the two markers; anything else shows no kind.
     const char* text = marker == '~' ? kArticleKind : marker == '^' ? kReviewKind : "";
-    m_ui.WRITECENTER(23, 14, 0, text);
+    m_ui.WRITECENTER(23, YELLOW, BLACK, text);
 }
 
 void Reader::TITLEPICK() {
     m_ui.PICKSRCH = ui::STRINGPICKSRCH;
     m_ui.SETVERTICALPICK();
     m_ui.ENABLEPICKMOUSE();
-    m_ui.CLEARTEXT(1, 23, 80, 23, 0, 0);
-    m_ui.WRITEAT(1, 1, 15, 4, ui::CENTER(ui::cut("Lirrowen #" + FILETOREAD), 80));
-    m_ui.WRITEAT(1, 25, 0, 14, ui::CENTER("Select article/review you want to view", 80));
+    m_ui.CLEARTEXT(1, 23, 80, 23, BLACK, BLACK);
+    m_ui.WRITEAT(1, 1, WHITE, RED, ui::CENTER(ui::cut("Lirrowen #" + FILETOREAD), 80));
+    m_ui.WRITEAT(1, 25, BLACK, YELLOW, ui::CENTER("Select article/review you want to view", 80));
 
     m_ui.PICKUSERPTR = [this](uint16_t n) { TITLEPROMPT(n); };
     bool ok =
@@ -41,8 +43,8 @@ void Reader::TITLEPICK() {
     else
         STARTLINE = title_index(CHOICE);
 
-    m_ui.FILLSCREEN(1, 23, 80, 23, 0, 3, 176);
-    if (m_ui.MOUSEINSTALLED) m_ui.DELAY(200);
+    m_ui.FILLSCREEN(1, 23, 80, 23, BLACK, CYAN, kBackgroundChar);
+    if (m_ui.MOUSEINSTALLED) m_ui.DELAY(ui::kButtonPauseMs);
 }
 
 }  // namespace reader

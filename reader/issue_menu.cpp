@@ -5,6 +5,8 @@
 
 namespace reader {
 
+using namespace ui::colours;
+
 // LRWARRAY is a heap block of 50 strings of at most 30 characters, each a
 // length byte and 30 character bytes.
 
@@ -12,7 +14,8 @@ std::string Reader::LRWPICKLIST(uint16_t n) {
     // Buttons repeat while held in this menu.
     m_ui.WAITFORBUTTONRELEASE = false;
     const uint8_t* p = m_ui.heap().data(LRWARRAY) + (n - 1) * (kLrwEntryLen + 1);
-    return std::string(reinterpret_cast<const char*>(p + 1), std::min<std::size_t>(p[0], 30));
+    return std::string(reinterpret_cast<const char*>(p + 1),
+                       std::min<std::size_t>(p[0], kLrwEntryLen));
 }
 
 void Reader::DUMMYPROMPT(uint16_t) {}
@@ -35,8 +38,8 @@ void Reader::LRWPICK() {
     LISTWIDTH = 30;
     UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
 
-    m_ui.WRITEAT(1, 1, 15, 4, ui::CENTER("Lirrowen Selection Menu", 80));
-    m_ui.WRITEAT(1, 25, 0, 14, ui::CENTER("Select the magazine you want to view", 80));
+    m_ui.WRITEAT(1, 1, WHITE, RED, ui::CENTER("Lirrowen Selection Menu", 80));
+    m_ui.WRITEAT(1, 25, BLACK, YELLOW, ui::CENTER("Select the magazine you want to view", 80));
 
     m_ui.PICKUSERPTR = [this](uint16_t n) { DUMMYPROMPT(n); };
     bool ok = m_ui.PICKWINDOW([this](uint16_t n) { return LRWPICKLIST(n); }, kIssues, UPPERLEFT, 5,

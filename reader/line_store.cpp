@@ -9,6 +9,8 @@
 
 namespace reader {
 
+using namespace ui::colours;
+
 namespace {
 
 constexpr const char* kScanning = "Scanning Lirrowen #";
@@ -17,7 +19,7 @@ constexpr const char* kScanning = "Scanning Lirrowen #";
 constexpr int kMsgLeft = 10, kMsgTop = 10, kMsgRight = 70, kMsgBottom = 16;
 
 std::size_t message_save_bytes() {
-    return ui::Ui::rect_bytes(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom);
+    return ui::ScreenServices::rect_bytes(ui::Rect{kMsgLeft, kMsgTop, kMsgRight, kMsgBottom});
 }
 
 // Gives a held block back however the load ends, a fatal stop included.
@@ -37,15 +39,15 @@ void Reader::LOADTITLEARRAY() {
     TOTALPICKS = 0;
     LISTWIDTH = 0;
     TOTALLINES = 0;
-    m_ui.MKWIN(20, 12, 60, 16, 15, 4, 2);
-    m_ui.WRITECENTER(14, 15, 4, ui::join(kScanning, FILETOREAD));
+    m_ui.MKWIN(20, 12, 60, 16, WHITE, RED, 2);
+    m_ui.WRITECENTER(14, WHITE, RED, ui::join(kScanning, FILETOREAD));
     load(true);
 }
 
 void Reader::LOADLINES() {
     TOTALLINES = 0;
-    m_ui.GROWMKWIN(20, 12, 60, 16, 15, 4, 2);
-    m_ui.WRITECENTER(14, 15, 4, ui::join(kScanning, FILETOREAD));
+    m_ui.GROWMKWIN(20, 12, 60, 16, WHITE, RED, 2);
+    m_ui.WRITECENTER(14, WHITE, RED, ui::join(kScanning, FILETOREAD));
     load(false);
 }
 
@@ -88,14 +90,14 @@ void Reader::shortage() {
     m_ui.RMWIN();
     m_ui.heap().release(m_shortage_reserve, message_save_bytes());
     m_shortage_reserve = ui::kNullRef;
-    m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, 15, 4, 2);
-    m_ui.WRITECENTER(12, 15, 4, "Not enough main memory to load magazine!");
-    m_ui.WRITECENTER(14, 14, 0, " Press any key/mouse button to continue ");
+    m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, WHITE, RED, 2);
+    m_ui.WRITECENTER(12, WHITE, RED, "Not enough main memory to load magazine!");
+    m_ui.WRITECENTER(14, YELLOW, BLACK, " Press any key/mouse button to continue ");
     wait_any();
     m_ui.RMWIN();
     FILEVAR.close();
     DISPOSELINES();
-    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(ui::kButtonPauseMs);
     NOTENOUGHMEMORY = true;
 }
 

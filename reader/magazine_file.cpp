@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "reader/reader.h"
+#include "reader/limits.h"
+#include "reader/runtime_error.h"
 #include "ui/files.h"
 #include "ui/strings.h"
 

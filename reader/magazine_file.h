@@ -10,16 +10,6 @@
 
 namespace reader {
 
-// PC error numbers of a fatal file stop.
-namespace pc_error {
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kReadError = 100;
-constexpr int kHeapOverflow = 203;
-}  // namespace pc_error
-
 // The PC error number for an errno value; anything without a closer match is
 // a read error.
 int pc_error_code(int err);

@@ -8,6 +8,7 @@
 
 namespace reader {
 
+using namespace ui::colours;
 using ui::Heap;
 using ui::HeapRef;
 using ui::kNullRef;
@@ -64,7 +65,7 @@ void Reader::start_up() {
     m_ui.ENABLEEVENTHANDLING();
     // The pointer keeps its character and shows its cell's colours inverted.
     m_ui.SOFTMOUSECURSOR(0xFFFF, 0x7700);
-    m_ui.SETCRTBORDER(0);
+    m_ui.SETCRTBORDER(ui::attr(BLACK, BLACK));
     m_ui.SETBLINK(false);
     OPENINGSCREEN();
     m_ui.CLRSCR();
@@ -75,7 +76,7 @@ void Reader::start_up() {
     if (TITLEARRAYINDEX == kNullRef) throw RuntimeError(203, "MAIN/TITLEARRAYINDEX");
     TITLEARRAYPROMPT = heap.allocate(kTitlePromptBytes);
     if (TITLEARRAYPROMPT == kNullRef) throw RuntimeError(203, "MAIN/TITLEARRAYPROMPT");
-    m_ui.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+    paint_background();
 }
 
 void Reader::shut_down() {
@@ -105,7 +106,7 @@ bool Reader::reading_step() {
         if (NOTENOUGHMEMORY) return true;
         CHOICE = 0;
         for (;;) {
-            m_ui.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+            paint_background();
             TITLEPICK();
             if (STARTLINE == 0) break;
             DISPLAYPICK();
@@ -122,47 +123,53 @@ bool Reader::reading_step() {
     return true;
 }
 
-// ---- The any-key wait and the two message windows ----
+// ---- The background, the any-key wait and the two message windows ----
+
+void Reader::paint_background() {
+    m_ui.FILLSCREEN(1, 1, 80, 25, BLACK, CYAN, kBackgroundChar);
+}
 
 void Reader::wait_any() {
     // A key that ends the wait stays queued for whoever reads the keyboard next.
-    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) {
-    }
+    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) m_ui.wait_input();
 }
 
 void Reader::close_on_any_key() {
     wait_any();
-    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(200);
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(ui::kButtonPauseMs);
     m_ui.RMWIN();
 }
 
 void Reader::not_found_window() {
     const std::string& n = FILETOREAD;
-    m_ui.GROWMKWIN(10, 8, 70, 17, 15, 4, 2);
-    m_ui.WRITECENTER(10, 15, 4, ui::cut("Lirrowen #" + n + ", file name LRW-" + n + ".TXT"));
-    m_ui.WRITECENTER(11, 15, 4, "was not found in the default directory.");
-    m_ui.WRITECENTER(12, 15, 4, ui::cut("A copy of Lirrowen #" + n + " can be downloaded"));
-    m_ui.WRITECENTER(13, 15, 4,
+    m_ui.GROWMKWIN(10, 8, 70, 17, WHITE, RED, 2);
+    m_ui.WRITECENTER(10, WHITE, RED, ui::cut("Lirrowen #" + n + ", file name LRW-" + n + ".TXT"));
+    m_ui.WRITECENTER(11, WHITE, RED, "was not found in the default directory.");
+    m_ui.WRITECENTER(12, WHITE, RED, ui::cut("A copy of Lirrowen #" + n + " can be downloaded"));
+    m_ui.WRITECENTER(13, WHITE, RED,
                      ui::cut(std::string("from the home BBS, ") + settings::kBbsName + ", at " +
                              settings::kBbsNumber + " HST."));
-    m_ui.WRITECENTER(15, 14, 0, " Press any key/mouse button to continue ");
+    m_ui.WRITECENTER(15, YELLOW, BLACK, " Press any key/mouse button to continue ");
     close_on_any_key();
 }
 
 void Reader::notice_window() {
     const std::string& n = FILETOREAD;
-    m_ui.GROWMKWIN(3, 8, 77, 19, 15, 4, 2);
-    m_ui.WRITECENTER(10, 15, 4, ui::cut("Your copy of Lirrowen #" + n + " does not contain the"));
-    m_ui.WRITECENTER(11, 15, 4,
+    m_ui.GROWMKWIN(3, 8, 77, 19, WHITE, RED, 2);
+    m_ui.WRITECENTER(10, WHITE, RED,
+                     ui::cut("Your copy of Lirrowen #" + n + " does not contain the"));
+    m_ui.WRITECENTER(11, WHITE, RED,
                      "indexes necessary to compile a menu of articles/reviews to select from.");
-    m_ui.WRITECENTER(12, 15, 4, "This reader will merely allow you to scroll through the entire");
-    m_ui.WRITECENTER(13, 15, 4,
+    m_ui.WRITECENTER(12, WHITE, RED,
+                     "This reader will merely allow you to scroll through the entire");
+    m_ui.WRITECENTER(13, WHITE, RED,
                      "magazine without being able to select individual articles/reviews to");
-    m_ui.WRITECENTER(14, 15, 4, "read. Updated copies of the Lirrowen magazines can be");
-    m_ui.WRITECENTER(15, 15, 4,
+    m_ui.WRITECENTER(14, WHITE, RED, "read. Updated copies of the Lirrowen magazines can be");
+    m_ui.WRITECENTER(15, WHITE, RED,
                      ui::cut(std::string("downloaded from the home BBS, ") + settings::kBbsName +
                              ", at " + settings::kBbsNumber + " HST."));
-    m_ui.WRITECENTER(17, 14, 0, " Press any key/mouse button to continue loading magazine ");
+    m_ui.WRITECENTER(17, YELLOW, BLACK,
+                     " Press any key/mouse button to continue loading magazine ");
     close_on_any_key();
 }
 

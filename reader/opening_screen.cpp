@@ -7,6 +7,8 @@
 
 namespace reader {
 
+using namespace ui::colours;
+
 namespace {
 
 constexpr const char* kMagazineName = "Lirrowen";
@@ -23,8 +25,8 @@ void Reader::OPENINGSCREEN() {
     ui::Ui& u = m_ui;
     u.CLRSCR();
 
-    u.CLEARTEXT(1, 1, 80, 3, 1, 1);
-    u.WRITECENTER(2, 14, 1, letter_spaced_title(kMagazineName, kIssues));
+    u.CLEARTEXT(1, 1, 80, 3, BLUE, BLUE);
+    u.WRITECENTER(2, YELLOW, BLUE, letter_spaced_title(kMagazineName, kIssues));
 
     for (int k = 0; k < kPictureCells; ++k) {
         u.FASTWRITE(kPictureLeft + k % kPictureCols, kPictureTop + k / kPictureCols,
@@ -37,10 +39,10 @@ void Reader::OPENINGSCREEN() {
     const std::string right[] = {ui::CENTER("Edited", kRightBlockWidth),
                                  ui::CENTER("by", kRightBlockWidth),
                                  ui::CENTER(settings::kEditor, kRightBlockWidth)};
-    for (int i = 0; i < 3; ++i) u.WRITEAT(3, 10 + i, 15, 2, left[i]);
-    for (int i = 0; i < 3; ++i) u.WRITEAT(60, 10 + i, 15, 4, right[i]);
+    for (int i = 0; i < 3; ++i) u.WRITEAT(3, 10 + i, WHITE, GREEN, left[i]);
+    for (int i = 0; i < 3; ++i) u.WRITEAT(60, 10 + i, WHITE, RED, right[i]);
 
-    u.WRITECENTER(25, 0, 14, " Press any key when ready ");
+    u.WRITECENTER(25, BLACK, YELLOW, " Press any key when ready ");
 
     // The key that ends this screen is the issue menu's first key.
     wait_any();

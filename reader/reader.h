@@ -5,45 +5,26 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "reader/limits.h"
 #include "reader/magazine_file.h"
+#include "reader/runtime_error.h"
 #include "ui/heap.h"
 #include "ui/ui.h"
 
 namespace reader {
 
-// A fatal stop: "Runtime error NNN at PLACE." and exit code NNN.
-struct RuntimeError : std::runtime_error {
-    RuntimeError(int code_, std::string place_)
-        : std::runtime_error("Runtime error " + three_digits(code_) + " at " + place_ + "."),
-          code(code_),
-          place(std::move(place_)) {}
-    static std::string three_digits(int n) {
-        std::string s = std::to_string(n);
-        while (s.size() < 3) s.insert(s.begin(), '0');
-        return s;
-    }
-    int code;
-    std::string place;
-};
-
-constexpr int kIssues = 23;
-constexpr int kMaxLines = 10000;
-constexpr int kMaxPicks = 250;
-constexpr int kTitleLen = 58;
-constexpr std::size_t kMemoryThreshold = 200;
-
-// Byte sizes of the three index arrays and the issue menu's block.
-constexpr std::size_t kTitleArrayBytes = kMaxPicks * (kTitleLen + 1);  // 14750
-constexpr std::size_t kTitleIndexBytes = kMaxPicks * 2;                // 500
-constexpr std::size_t kTitlePromptBytes = kMaxPicks;                   // 250
-constexpr std::size_t kLrwEntryLen = 30;
-constexpr std::size_t kLrwArrayBytes = 50 * (kLrwEntryLen + 1);  // 1550
-
 // The reader's pick-list colours.
-constexpr ui::PICKCOLORARRAY PICKCOLORS1{0x1F, 0x1E, 0x2F, 0x4F, 0x70, 0x70, 0x70};
+// The character of the background pattern, a light shade.
+constexpr uint8_t kBackgroundChar = 176;
+
+// White on blue, yellow on blue, white on green, white on red, then black on light grey.
+constexpr ui::PICKCOLORARRAY PICKCOLORS1{
+    ui::attr(ui::WHITE, ui::BLUE),      ui::attr(ui::YELLOW, ui::BLUE),
+    ui::attr(ui::WHITE, ui::GREEN),     ui::attr(ui::WHITE, ui::RED),
+    ui::attr(ui::BLACK, ui::LIGHTGRAY), ui::attr(ui::BLACK, ui::LIGHTGRAY),
+    ui::attr(ui::BLACK, ui::LIGHTGRAY)};
 
 class Reader {
   public:
@@ -108,7 +89,9 @@ class Reader {
   private:
     void not_found_window();
     void notice_window();
-    void wait_any();          // poll until a key waits or a button is down, read nothing
+    // The whole screen in the background pattern, as between screens.
+    void paint_background();
+    void wait_any();          // wait until a key waits or a button is down, read nothing
     void close_on_any_key();  // a message window's wait, pause and removal
     void shortage();          // the shortage procedure of both loaders
     void load(bool indexed);

@@ -6,6 +6,8 @@
 
 namespace reader {
 
+using namespace ui::colours;
+
 namespace {
 
 constexpr const char* kMouseStatus =
@@ -67,29 +69,30 @@ uint16_t viewer_step(uint16_t top, uint16_t total, uint16_t code) {
 void Reader::DISPLAYPICK() {
     ui::Ui& u = m_ui;
 
-    u.WRITEAT(1, 1, 15, 4, ui::CENTER("Lirrowen #" + FILETOREAD, 80));
-    u.FBOX(2, 2, 79, 24, 14, 1, 1);
+    u.WRITEAT(1, 1, WHITE, RED, ui::CENTER("Lirrowen #" + FILETOREAD, 80));
+    u.FBOX(2, 2, 79, 24, YELLOW, BLUE, 1);
     // Double horizontal lines on a single-line box.
-    u.WRITEAT(2, 2, 14, 1, ui::byte(213) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(184));
-    u.WRITEAT(2, 24, 14, 1, ui::byte(212) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(190));
+    u.WRITEAT(2, 2, YELLOW, BLUE, ui::byte(213) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(184));
+    u.WRITEAT(2, 24, YELLOW, BLUE,
+              ui::byte(212) + ui::REPLICATE(76, ui::byte(205)) + ui::byte(190));
     if (u.MOUSEINSTALLED)
-        u.WRITECENTER(25, 0, 14, kMouseStatus);
+        u.WRITECENTER(25, BLACK, YELLOW, kMouseStatus);
     else
-        u.WRITECENTER(25, 0, 10, kKeyStatus);
+        u.WRITECENTER(25, BLACK, LIGHTGREEN, kKeyStatus);
 
     uint16_t top = STARTLINE;
     auto draw_text = [&] {
         for (int r = 0; r < kViewRows; ++r) {
             uint32_t n = uint32_t{top} + static_cast<uint32_t>(r);
             std::string text = n <= TOTALLINES ? line(static_cast<uint16_t>(n)) : std::string();
-            u.WRITEAT(3, 3 + r, 15, 1, ui::PADCH(ui::cut(text, kViewWidth), ' ', kViewWidth));
+            u.WRITEAT(3, 3 + r, WHITE, BLUE, ui::PADCH(ui::cut(text, kViewWidth), ' ', kViewWidth));
         }
     };
     draw_text();
 
     if (u.MOUSEINSTALLED) {
-        u.WRITEAT(kArrowX, kUpArrowY, 14, 1, std::string(1, ui::byte(24)));
-        u.WRITEAT(kArrowX, kDownArrowY, 14, 1, std::string(1, ui::byte(25)));
+        u.WRITEAT(kArrowX, kUpArrowY, YELLOW, BLUE, std::string(1, ui::byte(24)));
+        u.WRITEAT(kArrowX, kDownArrowY, YELLOW, BLUE, std::string(1, ui::byte(25)));
     }
     // Buttons are reported the moment they go down and on every poll while
     // held, which is what makes a held arrow repeat.
@@ -100,10 +103,14 @@ void Reader::DISPLAYPICK() {
         u.SHOWMOUSE();
         for (;;) {
             code = 0;
-            if (u.KEYPRESSED())
+            if (u.KEYPRESSED()) {
                 code = u.READKEYWORD();
-            else if (u.MOUSEPRESSED())
+            } else if (u.MOUSEPRESSED()) {
                 code = u.MOUSEKEYWORD();
+            } else {
+                u.wait_input();
+                continue;
+            }
             if (code == ui::MOUSELFT && u.MOUSEWHEREX() == kArrowX) {
                 if (u.MOUSEWHEREY() == kUpArrowY) {
                     code = ui::key::Up;
@@ -114,6 +121,9 @@ void Reader::DISPLAYPICK() {
                 }
             }
             if (viewer_accepts(code)) break;
+            // An ignored button still held would be reported again at once:
+            // wait for something new before looking again.
+            if (!u.KEYPRESSED() && u.MOUSEPRESSED()) u.wait_input();
         }
         u.HIDEMOUSE();
         top = viewer_step(top, TOTALLINES, code);
@@ -121,8 +131,8 @@ void Reader::DISPLAYPICK() {
     } while (code != ui::key::Esc && code != ui::MOUSERT);
 
     // A button still down would reach whatever reads input next; give it time to come up.
-    if (u.MOUSEPRESSED()) u.DELAY(kButtonHeldMs);
-    u.FILLSCREEN(1, 1, 80, 25, 0, 3, 176);
+    if (u.MOUSEPRESSED()) u.DELAY(ui::kButtonPauseMs);
+    paint_background();
 }
 
 }  // namespace reader

@@ -9,7 +9,6 @@ namespace reader {
 constexpr int kViewRows = 21;   // text rows 3..23
 constexpr int kViewWidth = 76;  // text columns 3..78
 constexpr unsigned kArrowRepeatMs = 75;
-constexpr unsigned kButtonHeldMs = 200;
 
 // True for the codes the viewer acts on; every other key or button is
 // taken and dropped.

@@ -1,5 +1,5 @@
 // Keys, pauses and the mouse on the headless console: what is taken and
-// what stays, how polling loops wait, and how button presses are reported.
+// what stays, how waiting loops wait, and how button presses are reported.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,16 +26,38 @@ struct Fixture {
 TEST(Input, KeyPressedLeavesTheKeyAndReadKeyWordTakesIt) {
     Fixture f;
     f.con.text("ab", 300);
-    while (!f.u.KEYPRESSED()) {
-    }
+    while (!f.u.KEYPRESSED()) f.u.wait_input();
     EXPECT_EQ(f.clock.now_ms(), 300u);
     EXPECT_TRUE(f.u.KEYPRESSED());
     EXPECT_EQ(f.u.READKEYWORD(), key::from_char('a'));
     EXPECT_EQ(f.u.READKEYWORD(), key::from_char('b'));
-    // Taking a key counts as progress, so the next look does not wait...
+    // A look never waits, however often it is repeated...
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(f.u.KEYPRESSED());
+    EXPECT_EQ(f.clock.now_ms(), 300u);
+    // ...and the wait is where the time goes.
+    EXPECT_THROW(f.u.wait_input(), ScriptExhausted);
+}
+
+TEST(Input, LookingInALoopWithoutWaitingIsCaughtAsABusyLoop) {
+    Fixture f;
+    f.con.key(key::Esc, 1000);
+    EXPECT_THROW(
+        {
+            while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
+            }
+        },
+        BusyLoop);
+}
+
+TEST(Input, WaitInputReturnsOnInputOrAtItsDeadline) {
+    Fixture f;
+    f.con.key(key::Up, 500);
+    f.u.wait_input(100);
+    EXPECT_EQ(f.clock.now_ms(), 100u);
     EXPECT_FALSE(f.u.KEYPRESSED());
-    // ...but a look after a look with nothing in between waits for input.
-    EXPECT_THROW(f.u.KEYPRESSED(), ScriptExhausted);
+    f.u.wait_input();
+    EXPECT_EQ(f.clock.now_ms(), 500u);
+    EXPECT_TRUE(f.u.KEYPRESSED());
 }
 
 TEST(Input, ReadKeyWordWaitsForTheNextKey) {
@@ -65,10 +87,13 @@ TEST(Input, AnyKeyWaitBlocksInTheConsoleAndLeavesTheKey) {
         Fixture f(mouse);
         f.con.key(key::Esc, 10000);
         int passes = 0;
-        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) ++passes;
+        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
+            f.u.wait_input();
+            ++passes;
+        }
         EXPECT_EQ(f.clock.now_ms(), 10000u) << mouse;
-        // About one pass a second (each poll may wait up to a second).
-        EXPECT_LE(passes, 11) << mouse;
+        // One wait, however long the user takes.
+        EXPECT_EQ(passes, 1) << mouse;
         EXPECT_EQ(f.u.READKEYWORD(), key::Esc) << mouse;
     }
 }
@@ -89,8 +114,7 @@ TEST(Input, DelayPacedLoopRunsAtItsOwnRate) {
 TEST(Input, AskingAgainWhetherAButtonIsHeldAnswersAtOnce) {
     Fixture f;
     f.con.press(5, 5, kButtonRight).release(5, 5, 5000);
-    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
-    }
+    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) f.u.wait_input();
     // "Pause while the button is still down" right after the wait.
     EXPECT_TRUE(f.u.MOUSEPRESSED());
     EXPECT_EQ(f.clock.now_ms(), 0u);
@@ -100,16 +124,18 @@ TEST(Input, WaitingForReleaseWithoutPausesBlocksInTheConsole) {
     Fixture f;
     f.con.press(5, 5).release(5, 5, 5000);
     int passes = 0;
-    while (f.u.MOUSEPRESSED()) ++passes;
+    while (f.u.MOUSEPRESSED()) {
+        f.u.wait_input();
+        ++passes;
+    }
     EXPECT_EQ(f.clock.now_ms(), 5000u);
-    EXPECT_LE(passes, 7);
+    EXPECT_EQ(passes, 1);
 }
 
 TEST(Input, QuickClickIsSeenByMousePressedOnce) {
     Fixture f;
     f.con.press(12, 7, kButtonLeft, 500).release(12, 7);  // both in one read
-    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
-    }
+    while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) f.u.wait_input();
     EXPECT_EQ(f.clock.now_ms(), 500u);
     EXPECT_EQ(f.u.MOUSEWHEREX(), 12);
     EXPECT_EQ(f.u.MOUSEWHEREY(), 7);
@@ -122,8 +148,7 @@ TEST(Input, QuickClickSeenByMousePressedIsWhatMouseKeywordReports) {
         Fixture f;
         f.u.WAITFORBUTTONRELEASE = release_wait;
         f.con.press(3, 4, kButtonRight, 200).release(3, 4);
-        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) {
-        }
+        while (!f.u.KEYPRESSED() && !f.u.MOUSEPRESSED()) f.u.wait_input();
         // Nothing more is scripted: waiting for another press would throw.
         EXPECT_EQ(f.u.MOUSEKEYWORD(), MOUSERT) << release_wait;
         EXPECT_FALSE(f.u.MOUSEPRESSED()) << release_wait;

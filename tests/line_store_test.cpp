@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t kArrays =
     reader::kTitleArrayBytes + reader::kTitleIndexBytes + reader::kTitlePromptBytes;
-const std::size_t kScanSave = Ui::rect_bytes(20, 12, 60, 16);
-const std::size_t kMessageSave = Ui::rect_bytes(10, 10, 70, 16);
+const std::size_t kScanSave = Ui::rect_bytes(Rect{20, 12, 60, 16});
+const std::size_t kMessageSave = Ui::rect_bytes(Rect{10, 10, 70, 16});
 // A heap with exactly `free` bytes left when the first line is tested.
 std::size_t heap_leaving(std::size_t free) {
     return kArrays + kScanSave + kMessageSave + free;

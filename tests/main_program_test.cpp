@@ -262,3 +262,32 @@ TEST(MainProgram, ButtonClosingAMessagePausesWhileHeld) {
         EXPECT_EQ(gone_after[1], gone_after[0] + 200) << c.prompt_row;
     }
 }
+
+// Every screen that waits for the user blocks in the console: with a busy
+// limit of a few looks, a screen that polled without waiting would throw.
+// Held buttons that mean nothing where they are held must wait too.
+TEST(MainProgram, EveryWaitingScreenBlocksInTheConsole) {
+    TempDir dir;
+    std::string indexed = "<> ten articles\r\n";
+    for (int i = 1; i <= 10; ++i) indexed += "~ Article " + std::to_string(i) + "\r\ntext\r\n";
+    dir.write("LRW-1.TXT", indexed);
+    dir.write("LRW-2.TXT", crlf_lines(60, "plain issue"));
+    Session run(true);
+    run.con.busy_limit = 5;
+    run.con.key(key::function(2), kGap);                             // opening screen
+    run.con.key(key::Down, kGap).key(key::Down, kGap);               // issue menu
+    run.con.key(key::Enter, kGap).key(key::function(2), kGap);       // not-found window for issue 3
+    run.con.key(key::Up, kGap).key(key::Enter, kGap);                // issue 2: the notice
+    run.con.key(key::function(2), kGap);                             // viewer drops it
+    run.con.press(40, 10, kButtonLeft, kGap).release(40, 10, kGap);  // held on the text
+    run.con.press(40, 10, kButtonMiddle, kGap).release(40, 10, kGap);
+    run.con.key(key::Esc, kGap);
+    run.con.key(key::Up, kGap).key(key::Enter, kGap);  // issue 1: its article menu
+    run.con.press(40, 5, kButtonMiddle, kGap).release(40, 5, kGap);
+    run.con.press(1, 1, kButtonLeft, kGap).release(1, 1, kGap);    // beside the list
+    run.con.key(key::Enter, kGap);                                 // viewer
+    run.con.press(79, 2, kButtonLeft, kGap).release(79, 2, kGap);  // up arrow at the top
+    run.con.key(key::Esc, kGap).key(key::Esc, kGap).key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_TRUE(run.con.script_done());
+}

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/keys.h"
+
 using namespace ui;
 
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/term_colours.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "ui/term/colours.h"
 
 using namespace ui::term;
 

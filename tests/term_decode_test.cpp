@@ -1,8 +1,7 @@
-#include "ui/term_decode.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/keys.h"
+#include "ui/term/decode.h"
 
 using namespace ui;
 using ui::term::InputDecoder;

@@ -1,6 +1,6 @@
-#include "ui/term_layout.h"
-
 #include <gtest/gtest.h>
+
+#include "ui/term/layout.h"
 
 using namespace ui::term;
 

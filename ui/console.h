@@ -49,8 +49,9 @@ class Console {
     // Shows the screen with the pointer overlaid. Cheap when nothing changed.
     virtual void present(const Screen& screen, const Pointer& pointer) = 0;
 
-    // Waits up to timeout_ms (0: just looks) for input and appends what
-    // arrived, in order. Returns at once when something is already there.
+    // Waits up to timeout_ms (0: just looks; negative: as long as it takes)
+    // for input and appends what arrived, in order. Returns at once when
+    // something is already there.
     virtual void wait_input(int timeout_ms, std::vector<InputEvent>& out) = 0;
 
     // True when the terminal can report mouse events.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/strings.h"
+
 namespace ui::key {
 
 namespace {
@@ -32,8 +34,8 @@ constexpr std::array<uint8_t, 95> kPrintableScan = [] {
 
 }  // namespace
 
-uint8_t letter_scan(char upper) {
-    if (upper >= 'a' && upper <= 'z') upper = static_cast<char>(upper - 32);
+uint8_t letter_scan(char letter) {
+    char upper = upcase(letter);
     if (upper < 'A' || upper > 'Z') return 0;
     return kPrintableScan[static_cast<uint8_t>(upper) - 32];
 }
@@ -41,8 +43,17 @@ uint8_t letter_scan(char upper) {
 uint16_t ctrl(char letter) {
     uint8_t scan = letter_scan(letter);
     if (scan == 0) return 0;  // not a letter
-    char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
-    return static_cast<uint16_t>(scan << 8 | (upper - 'A' + 1));
+    return static_cast<uint16_t>(scan << 8 | (upcase(letter) - 'A' + 1));
+}
+
+uint16_t alt(uint8_t ch) {
+    if (uint8_t scan = letter_scan(static_cast<char>(ch)); scan != 0)
+        return static_cast<uint16_t>(scan << 8);
+    if (ch >= '1' && ch <= '9') return static_cast<uint16_t>(AltDigit1 + ((ch - '1') << 8));
+    if (ch == '0') return Alt0;
+    if (ch == '-') return AltMinus;
+    if (ch == '=') return AltEquals;
+    return Unknown;
 }
 
 uint16_t from_char(uint8_t ch) {

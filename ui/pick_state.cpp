@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/keys.h"
+#include "ui/strings.h"
+
 namespace ui {
 
 PickState PickState::start(uint16_t count, uint16_t rows, uint16_t choice) {
@@ -111,35 +114,36 @@ void PickState::bar_click(int k) {
     while (slider_row() > k && cur > 1) up();
 }
 
-std::optional<uint8_t> PickKeyDecoder::feed(uint16_t key) {
-    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
-    uint8_t scan = static_cast<uint8_t>(key >> 8);
+std::optional<uint8_t> PickKeyDecoder::feed(uint16_t k) {
+    using key::ctrl_char;
+    uint8_t ch = static_cast<uint8_t>(k & 0xFF);
     bool extended = ch == 0 || ch == 0xE0;
     if (m_after_ctrl_q) {
         m_after_ctrl_q = false;
-        if (ch == 18 || ch == 'r' || ch == 'R') return PKSHOME;
-        if (ch == 3 || ch == 'c' || ch == 'C') return PKSEND;
+        if (ch == ctrl_char('R') || upcase(static_cast<char>(ch)) == 'R') return PKSHOME;
+        if (ch == ctrl_char('C') || upcase(static_cast<char>(ch)) == 'C') return PKSEND;
         return PKSNONE;
     }
     if (extended) {
-        switch (scan) {
-            case 0x48:
+        // The grey keys' 0xE0 in the low byte does not change which key it is.
+        switch (static_cast<uint16_t>(k & 0xFF00)) {
+            case key::Up:
                 return PKSUP;
-            case 0x50:
+            case key::Down:
                 return PKSDOWN;
-            case 0x4B:
+            case key::Left:
                 return PKSLEFT;
-            case 0x4D:
+            case key::Right:
                 return PKSRIGHT;
-            case 0x49:
+            case key::PgUp:
                 return PKSPGUP;
-            case 0x51:
+            case key::PgDn:
                 return PKSPGDN;
-            case 0x47:
+            case key::Home:
                 return PKSHOME;
-            case 0x4F:
+            case key::End:
                 return PKSEND;
-            case 0x3B:
+            case key::F1:
                 return PKSHELP;
             default:
                 return PKSNONE;
@@ -148,25 +152,25 @@ std::optional<uint8_t> PickKeyDecoder::feed(uint16_t key) {
     // Control characters are matched by code alone, so a terminal that
     // reports Ctrl+letter with another scan code still works.
     switch (ch) {
-        case 13:
+        case key::Enter & 0xFF:
             return PKSSELECT;
-        case 27:
+        case key::Esc & 0xFF:
             return PKSEXIT;
-        case 5:
-        case 23:
+        case ctrl_char('E'):
+        case ctrl_char('W'):
             return PKSUP;
-        case 19:
+        case ctrl_char('S'):
             return PKSLEFT;
-        case 24:
-        case 26:
+        case ctrl_char('X'):
+        case ctrl_char('Z'):
             return PKSDOWN;
-        case 4:
+        case ctrl_char('D'):
             return PKSRIGHT;
-        case 18:
+        case ctrl_char('R'):
             return PKSPGUP;
-        case 3:
+        case ctrl_char('C'):
             return PKSPGDN;
-        case 17:
+        case ctrl_char('Q'):
             m_after_ctrl_q = true;
             return std::nullopt;
         default:
@@ -191,16 +195,12 @@ uint8_t pick_mouse_command(uint16_t code) {
 
 namespace {
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool begins_with(const std::string& text, const std::string& search) {
     std::size_t i = 0;
     while (i < text.size() && static_cast<uint8_t>(text[i]) <= 32) ++i;
     if (text.size() - i < search.size()) return false;
     for (std::size_t j = 0; j < search.size(); ++j)
-        if (upper(text[i + j]) != upper(search[j])) return false;
+        if (upcase(text[i + j]) != upcase(search[j])) return false;
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/ui.h"
+#include "ui/pick_types.h"
 
 namespace ui {
 
@@ -16,6 +16,7 @@ struct PickState {
     uint16_t rows = 0;   // visible rows, 1..count
     uint16_t first = 1;  // entry on the top row
     uint16_t cur = 1;    // highlighted entry
+    bool operator==(const PickState&) const = default;
 
     // A choice of 0 or above the count becomes 1; a choice within the first
     // window-full shows entry 1 on top, a later one sits on the bottom row.

@@ -42,4 +42,11 @@ inline bool in_screen(int x, int y) {
     return x >= 1 && x <= kCols && y >= 1 && y <= kRows;
 }
 
+// A rectangle of cells: left column, top row, right column, bottom row, inclusive.
+struct Rect {
+    int x1, y1, x2, y2;
+    bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool operator==(const Rect&) const = default;
+};
+
 }  // namespace ui

@@ -20,6 +20,12 @@ std::string CENTER(const std::string& s, std::size_t n);
 std::string LONG2STR(int32_t v);
 std::string REPLICATE(std::size_t count, char ch);
 
+// ASCII letters to capitals; every other byte stays (CP437 letters too,
+// as the PC's own upper-casing of typed keys left them).
+constexpr char upcase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 inline char byte(int code) {
     return static_cast<char>(static_cast<uint8_t>(code));
 }

@@ -4,7 +4,7 @@
 
 #include "tests/e2e/tmux_harness.h"
 #include "ui/cp437.h"
-#include "ui/term_colours.h"
+#include "ui/term/colours.h"
 
 using namespace e2e;
 using ui::term::ColourClass;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/tmux_harness.h"
-#include "ui/term_colours.h"
+#include "ui/term/colours.h"
 
 using namespace e2e;
 using ui::term::ColourClass;

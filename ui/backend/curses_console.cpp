@@ -22,9 +22,9 @@
 #include "ui/backend/real_clock.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
-#include "ui/term_colours.h"
-#include "ui/term_decode.h"
-#include "ui/term_layout.h"
+#include "ui/term/colours.h"
+#include "ui/term/decode.h"
+#include "ui/term/layout.h"
 
 namespace ui {
 
@@ -413,14 +413,16 @@ void CursesConsole::present(const Screen& screen, const Pointer& pointer) {
 void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
     if (!m->active) throw TerminalGone();
     m->handle_signals();
-    uint64_t deadline = monotonic_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
+    constexpr uint64_t kNever = UINT64_MAX;
+    uint64_t deadline =
+        timeout_ms < 0 ? kNever : monotonic_ms() + static_cast<uint64_t>(timeout_ms);
     m->drain();
     m->collect(out);
     while (out.empty()) {
         uint64_t now = monotonic_ms();
         uint64_t until = deadline;
         if (auto d = m->decoder.deadline()) until = std::min(until, *d);
-        int wait = until > now ? static_cast<int>(until - now) : 0;
+        int wait = until == kNever ? -1 : until > now ? static_cast<int>(until - now) : 0;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
         int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
         if (r < 0 && errno != EINTR) throw TerminalGone();

@@ -5,7 +5,7 @@
 #include <curses.h>
 
 #include "ui/keys.h"
-#include "ui/term_decode.h"
+#include "ui/term/decode.h"
 
 namespace ui::curses_keys {
 

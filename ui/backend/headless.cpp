@@ -63,7 +63,7 @@ void HeadlessConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
         m_idle_polls = 0;
         return;
     }
-    if (timeout_ms <= 0) {
+    if (timeout_ms == 0) {
         // A loop that only ever looks, while the clock stands still, is a busy loop.
         if (m_clock.now_ms() != m_idle_since) {
             m_idle_since = m_clock.now_ms();
@@ -73,10 +73,11 @@ void HeadlessConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
         return;
     }
     m_idle_polls = 0;
+    ++m_waits;
     if (m_script.empty()) throw ScriptExhausted();
     uint64_t due = m_last_delivery + m_script.front().after_ms;
     uint64_t limit = m_clock.now_ms() + static_cast<uint64_t>(timeout_ms);
-    if (due > limit) {
+    if (timeout_ms > 0 && due > limit) {
         m_clock.advance(limit - m_clock.now_ms());
         return;
     }

@@ -66,6 +66,8 @@ class HeadlessConsole : public Console {
     bool script_done() const { return m_script.empty(); }
     std::size_t pending() const { return m_script.size(); }
     unsigned presents() const { return m_presents; }
+    // Waits that blocked (a timeout other than 0).
+    unsigned waits() const { return m_waits; }
     const Screen& last_presented() const { return m_last; }
     const Pointer& last_pointer() const { return m_last_pointer; }
     // Screen as shown, with the pointer overlay applied.
@@ -92,6 +94,7 @@ class HeadlessConsole : public Console {
     std::deque<Item> m_script;
     uint64_t m_last_delivery = 0;
     unsigned m_presents = 0;
+    unsigned m_waits = 0;
     unsigned m_idle_polls = 0;
     uint64_t m_idle_since = 0;
     Screen m_last{};

@@ -1,4 +1,4 @@
-#include "ui/term_colours.h"
+#include "ui/term/colours.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/term_layout.h"
+#include "ui/term/layout.h"
 
 #include <algorithm>
 #include <sstream>

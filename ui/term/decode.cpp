@@ -1,4 +1,4 @@
-#include "ui/term_decode.h"
+#include "ui/term/decode.h"
 
 #include <algorithm>
 #include <charconv>

@@ -392,7 +392,7 @@ TEST(PickWindowMouse, HeldArrowScrollsOneEntryPerPass) {
 
 TEST(PickWindowMouse, ButtonsWithoutScrollBar) {
     Rig r(true, 5);
-    std::vector<Ui::Rect> confined;
+    std::vector<Rect> confined;
     r.ui.PICKUSERPTR = [&](uint16_t n) {
         r.hooked.push_back(n);
         confined.push_back(r.ui.mouse_confinement());
@@ -431,7 +431,7 @@ TEST(PickWindowMouse, PointerConfinedThenRestoredWhereItStands) {
         if (shown_before) r.ui.SHOWMOUSE();
         r.ui.place_mouse(5, 2);  // outside the list
         std::vector<Pointer> seen;
-        std::vector<Ui::Rect> confined;
+        std::vector<Rect> confined;
         r.ui.PICKUSERPTR = [&](uint16_t) {
             seen.push_back(r.ui.pointer());
             confined.push_back(r.ui.mouse_confinement());
@@ -455,7 +455,7 @@ TEST(PickWindowMouse, PointerConfinedThenRestoredWhereItStands) {
         EXPECT_EQ(seen[2].x, 56);
         EXPECT_EQ(seen[2].y, 21);
         EXPECT_EQ(choice, 3);
-        Ui::Rect after = r.ui.mouse_confinement();
+        Rect after = r.ui.mouse_confinement();
         EXPECT_EQ(after.x1, 1);
         EXPECT_EQ(after.y1, 1);
         EXPECT_EQ(after.x2, 80);

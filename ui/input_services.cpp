@@ -1,0 +1,154 @@
+#include "ui/input_services.h"
+
+#include <algorithm>
+
+namespace ui {
+
+InputServices::InputServices(Console& console, Clock& clock, ScreenServices& display)
+    : m_console(console), m_clock(clock), m_display(display) {
+    MOUSEINSTALLED = console.mouse_available();
+}
+
+void InputServices::take_input(int timeout_ms) {
+    std::vector<InputEvent> events;
+    m_console.wait_input(timeout_ms, events);
+    for (const InputEvent& ev : events) {
+        if (ev.kind == InputEvent::Kind::Key)
+            m_keys.push_back(ev.key);
+        else if (m_tracking && MOUSEINSTALLED)
+            m_mouse_events.push_back(ev);
+    }
+    apply_pending();
+}
+
+bool InputServices::apply_pending() {
+    bool any = false;
+    while (!m_mouse_events.empty() && m_press_seen) {
+        InputEvent ev = m_mouse_events.front();
+        m_mouse_events.pop_front();
+        uint8_t before = m_buttons;
+        m_buttons = ev.buttons & 7;
+        // A terminal cannot hold the real pointer inside the confinement, so
+        // keep where it really is and show it on the nearest allowed cell.
+        m_real_x = ev.x;
+        m_real_y = ev.y;
+        move_pointer(ev.x, ev.y);
+        any = true;
+        if ((m_buttons & ~before) != 0) m_press_seen = false;
+        // A release ends this round too, so that the next press is not merged
+        // into the click before it.
+        if (m_buttons == 0 && before != 0) break;
+    }
+    if (any) m_report_pending = false;
+    return any;
+}
+
+void InputServices::wait_input(int timeout_ms) {
+    // Mouse events held back behind an unseen press are news already.
+    if (apply_pending()) return;
+    m_display.present();
+    take_input(timeout_ms);
+}
+
+void InputServices::move_pointer(int x, int y) {
+    Pointer& p = m_display.pointer();
+    p.x = std::clamp(x, m_confine.x1, m_confine.x2);
+    p.y = std::clamp(y, m_confine.y1, m_confine.y2);
+}
+
+bool InputServices::pointer_outside_confinement() const {
+    return !m_confine.contains(m_real_x, m_real_y);
+}
+
+void InputServices::place_mouse(int x, int y) {
+    move_pointer(x, y);
+}
+
+void InputServices::confine_mouse(const Rect& r) {
+    m_confine =
+        Rect{std::max(1, r.x1), std::max(1, r.y1), std::min(kCols, r.x2), std::min(kRows, r.y2)};
+    Pointer& p = m_display.pointer();
+    if (!m_confine.contains(p.x, p.y)) {
+        p.x = m_confine.x1;
+        p.y = m_confine.y1;
+    }
+}
+
+bool InputServices::KEYPRESSED() {
+    if (m_keys.empty()) take_input(0);
+    return !m_keys.empty();
+}
+
+uint16_t InputServices::READKEYWORD() {
+    while (m_keys.empty()) wait_input();
+    uint16_t k = m_keys.front();
+    m_keys.pop_front();
+    return k;
+}
+
+void InputServices::DELAY(unsigned ms) {
+    m_display.present();
+    m_clock.sleep_ms(ms);
+}
+
+void InputServices::ENABLEEVENTHANDLING() {
+    if (MOUSEINSTALLED) m_tracking = true;
+}
+
+void InputServices::SOFTMOUSECURSOR(uint16_t screen_mask, uint16_t pointer_mask) {
+    if (!MOUSEINSTALLED) return;
+    m_display.pointer().screen_mask = screen_mask;
+    m_display.pointer().pointer_mask = pointer_mask;
+}
+
+void InputServices::SHOWMOUSE() {
+    if (MOUSEINSTALLED) m_display.pointer().visible = true;
+}
+
+void InputServices::HIDEMOUSE() {
+    m_display.pointer().visible = false;
+}
+
+bool InputServices::MOUSEPRESSED() {
+    if (!MOUSEINSTALLED) return false;
+    take_input(0);
+    if (m_buttons == 0) return false;
+    m_press_seen = true;
+    m_report_pending = true;
+    return true;
+}
+
+uint16_t InputServices::MOUSEKEYWORD() {
+    if (!MOUSEINSTALLED || !m_tracking) return MOUSENONE;
+    // Right after MOUSEPRESSED said yes, report the buttons it saw even if
+    // their release has come in since: otherwise a quick click would be
+    // taken for no press at all and the wait would go on to the next one.
+    if (!m_report_pending) take_input(0);
+    m_report_pending = false;
+    while (m_buttons == 0) wait_input();
+    m_press_seen = true;
+    if (!WAITFORBUTTONRELEASE) return mouse_code(m_buttons);
+    // Wait for the release; the combination with the most buttons wins, the
+    // earlier one on a tie.
+    uint8_t best = m_buttons;
+    auto count = [](uint8_t b) { return (b & 1) + ((b >> 1) & 1) + ((b >> 2) & 1); };
+    while (m_buttons != 0) {
+        m_press_seen = true;
+        wait_input();
+        if (count(m_buttons) > count(best)) best = m_buttons;
+    }
+    m_report_pending = false;
+    return mouse_code(best);
+}
+
+uint8_t InputServices::MOUSEWHEREX() {
+    if (!MOUSEINSTALLED) return 0;
+    return static_cast<uint8_t>(m_display.pointer().x);
+}
+
+uint8_t InputServices::MOUSEWHEREY() {
+    if (!MOUSEINSTALLED) return 0;
+    return static_cast<uint8_t>(m_display.pointer().y);
+}
+
+}  // namespace ui
