@@ -1,3 +1,5 @@
+// The input decoder, fed as a terminal would feed it: every table entry,
+// every prefix of one, every split of a stream, and hostile sequences.
 #include <gtest/gtest.h>
 
 #include "ui/keys.h"
@@ -5,13 +7,17 @@
 
 using namespace ui;
 using ui::term::InputDecoder;
+using ui::term::KeyTable;
 
 namespace {
 
-std::vector<InputEvent> decode(const std::string& bytes, bool end = true, bool utf8 = true) {
+constexpr unsigned kDelay = InputDecoder::kDefaultEscapeDelayMs;
+
+// Decodes bytes that all arrive at once, then lets the escape delay pass.
+std::vector<InputEvent> decode(const std::string& bytes, bool utf8 = true) {
     InputDecoder d(utf8);
-    for (char c : bytes) d.feed(static_cast<uint8_t>(c), 0);
-    if (end) d.end_of_input();
+    d.feed(bytes, 0);
+    d.expire(kDelay);
     std::vector<InputEvent> out;
     d.take(out);
     return out;
@@ -41,17 +47,20 @@ TEST(TermDecode, BytesAndSequencesToKeyWords) {
         {"Ctrl+H is Backspace", "\x08", {key::Backspace}},
         {"Ctrl+A", "\x01", {key::ctrl('A')}},
         {"Ctrl+Z", "\x1a", {key::ctrl('Z')}},
-        {"Ctrl+@", std::string(1, '\0'), {0x0300}},
+        {"Ctrl+@", std::string(1, '\0'), {key::CtrlAt}},
         {"lone Esc", "\x1b", {key::Esc}},
         {"two Escs", "\x1b\x1b", {key::Esc, key::Esc}},
         {"Esc then Enter", "\x1b\r", {key::Esc, key::Enter}},
-        {"Alt+x", "\x1bx", {0x2D00}},
+        {"Alt+x", "\x1bx", {key::alt('x')}},
+        {"Alt+O alone", "\x1bO", {key::alt('O')}},
         {"Ctrl+PgUp xterm", "\x1b[5;5~", {key::CtrlPgUp}},
         {"Ctrl+PgDn xterm", "\x1b[6;5~", {key::CtrlPgDn}},
         {"Ctrl+Home xterm", "\x1b[1;5H", {key::CtrlHome}},
         {"Ctrl+End xterm", "\x1b[1;5F", {key::CtrlEnd}},
         {"Ctrl+PgUp rxvt", "\x1b[5^", {key::CtrlPgUp}},
         {"Ctrl+End rxvt", "\x1b[8^", {key::CtrlEnd}},
+        {"Shift+PgUp rxvt", "\x1b[5$", {key::PgUp}},
+        {"Shift+Del rxvt", "\x1b[3$", {key::Del}},
         {"Home tmux", "\x1b[1~", {key::Home}},
         {"End application", "\x1bOF", {key::End}},
         {"Up application", "\x1bOA", {key::Up}},
@@ -68,8 +77,8 @@ TEST(TermDecode, BytesAndSequencesToKeyWords) {
         {"unknown SS3 is one key", "\x1bOz", {key::Unknown}},
         {"control cuts a CSI", "\x1b[5\x03", {key::Unknown, key::ctrl('C')}},
         {"keys in a row", "\x1b[A\x1b[Bq", {key::Up, key::Down, key::from_char('q')}},
-        {"UTF-8 in CP437", "\xc3\xa9", {0x0082}},
-        {"UTF-8 box drawing", "\xe2\x95\x94", {0x00C9}},
+        {"UTF-8 in CP437", "\xc3\xa9", {0x82}},
+        {"UTF-8 box drawing", "\xe2\x95\x94", {0xC9}},
         {"UTF-8 outside CP437", "\xe2\x82\xac", {key::Unknown}},
         {"stray continuation byte", "\xa9", {key::Unknown}},
         {"broken UTF-8", "\xc3x", {key::Unknown, key::from_char('x')}},
@@ -78,47 +87,131 @@ TEST(TermDecode, BytesAndSequencesToKeyWords) {
 }
 
 TEST(TermDecode, WithoutUtf8HighBytesAreUnknownKeys) {
-    EXPECT_EQ(keys_of(decode("\xc3\xa9", true, false)),
+    EXPECT_EQ(keys_of(decode("\xc3\xa9", false)),
               (std::vector<uint16_t>{key::Unknown, key::Unknown}));
 }
 
-TEST(TermDecode, IncompleteSequenceWaitsThenCountsAsOneKey) {
-    InputDecoder d;
-    d.feed(0x1b, 1000);
-    d.feed('[', 1000);
-    d.feed('5', 1001);
-    d.end_of_input();  // the rest may still be on its way
-    std::vector<InputEvent> out;
-    d.take(out);
-    EXPECT_TRUE(out.empty());
-    ASSERT_TRUE(d.deadline().has_value());
-    EXPECT_EQ(*d.deadline(), 1000 + InputDecoder::kSequenceTimeoutMs);
-    d.expire(1050);
-    d.take(out);
-    EXPECT_TRUE(out.empty());
-    // Its end arriving in time completes it.
-    d.feed(';', 1060);
-    d.feed('5', 1060);
-    d.feed('~', 1061);
-    d.take(out);
-    EXPECT_EQ(keys_of(out), std::vector<uint16_t>{key::CtrlPgUp});
-    EXPECT_FALSE(d.deadline().has_value());
-
-    out.clear();
-    d.feed(0x1b, 2000);
-    d.feed('[', 2000);
-    d.expire(2000 + InputDecoder::kSequenceTimeoutMs);
-    d.take(out);
-    EXPECT_EQ(keys_of(out), std::vector<uint16_t>{key::Unknown});
+TEST(TermDecode, EveryTableEntryFedWholeDecodesToItsKey) {
+    KeyTable table;
+    for (const term::KeySequence& e : table.entries()) {
+        InputDecoder d;
+        d.feed(e.seq, 0);
+        std::vector<InputEvent> out;
+        d.take(out);  // no timeout needed: the entry is complete
+        EXPECT_EQ(keys_of(out), std::vector<uint16_t>{e.word}) << testing::PrintToString(e.seq);
+        EXPECT_FALSE(d.deadline().has_value());
+    }
 }
 
-TEST(TermDecode, KeyFromTheLibraryEndsAPendingEsc) {
+TEST(TermDecode, EveryProperPrefixYieldsNothingUntilTheTimeout) {
+    KeyTable table;
+    for (const term::KeySequence& e : table.entries())
+        for (std::size_t n = 1; n < e.seq.size(); ++n) {
+            InputDecoder d;
+            d.feed(e.seq.substr(0, n), 1000);
+            d.expire(1000 + kDelay - 1);
+            std::vector<InputEvent> out;
+            d.take(out);
+            EXPECT_TRUE(out.empty()) << testing::PrintToString(e.seq.substr(0, n));
+            ASSERT_TRUE(d.deadline().has_value());
+            EXPECT_EQ(*d.deadline(), 1000u + kDelay);
+            d.expire(1000 + kDelay);
+            d.take(out);
+            EXPECT_FALSE(out.empty()) << testing::PrintToString(e.seq.substr(0, n));
+        }
+}
+
+TEST(TermDecode, SplitArrivalsDecodeTheSameAtEveryByteBoundary) {
+    const std::string stream =
+        "a\x1b[5;5~\x1bOA\x1b[<0;11;6M\x1b[<0;11;6m\x1b[M %'\x1b[3$\xc3\xa9\x1b[[B\x1bxz"
+        "\x1b[99;9~\x1b[32;5;7M\r";
+    const std::vector<InputEvent> whole = decode(stream);
+    ASSERT_EQ(whole.size(), 14u);
+    for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+        InputDecoder d;
+        // The second part comes as late as it may and still be in time.
+        d.feed(stream.substr(0, cut), 0);
+        d.feed(stream.substr(cut), kDelay - 1);
+        d.expire(10 * kDelay);
+        std::vector<InputEvent> out;
+        d.take(out);
+        ASSERT_EQ(out.size(), whole.size()) << "cut at " << cut;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].kind, whole[i].kind) << cut << "/" << i;
+            EXPECT_EQ(out[i].key, whole[i].key) << cut << "/" << i;
+            EXPECT_EQ(out[i].buttons, whole[i].buttons) << cut << "/" << i;
+            EXPECT_EQ(out[i].x, whole[i].x) << cut << "/" << i;
+            EXPECT_EQ(out[i].y, whole[i].y) << cut << "/" << i;
+        }
+    }
+}
+
+TEST(TermDecode, ASequenceThatStopsShortIsGivenUpAfterTheDelay) {
+    // Late by more than the delay, the end of a sequence is a key of its own;
+    // whatever the final byte, the outcome is the same.
+    for (char final : {'~', '$'}) {
+        InputDecoder d;
+        d.feed("\x1b[5", 1000);
+        d.feed(static_cast<uint8_t>(final), 1060);
+        std::vector<InputEvent> out;
+        d.take(out);
+        EXPECT_EQ(keys_of(out), (std::vector<uint16_t>{key::Unknown, key::from_char(final)}))
+            << final;
+    }
+    // In time, it completes.
     InputDecoder d;
-    d.feed(0x1b, 0);
-    d.feed_key(key::Up);
+    d.feed("\x1b[5", 1000);
+    d.feed("$", 1000 + kDelay - 1);
     std::vector<InputEvent> out;
     d.take(out);
-    EXPECT_EQ(keys_of(out), (std::vector<uint16_t>{key::Esc, key::Up}));
+    EXPECT_EQ(keys_of(out), std::vector<uint16_t>{key::PgUp});
+}
+
+TEST(TermDecode, OverlongOrMalformedSequencesAreSwallowedWholeAsOneUnknownKey) {
+    std::string many = "\x1b[";
+    for (int i = 0; i < 300; ++i) many += "1;";
+    many += "1~";
+    const char* cases[] = {
+        "\x1b[99999999999999999999999999999999;1~",
+        "\x1b[1;5\x80\xff\xc3\xa9~",
+        "\x1b[-2147483648;1;1M",
+        "\x1b[31415926535897932384626433832795Zed",
+    };
+    for (const std::string& seq :
+         {std::string(cases[0]), std::string(cases[1]), std::string(cases[2]), many,
+          "\x1b[" + std::string(100000, '7') + "~"}) {
+        std::vector<uint16_t> expected{key::Unknown, key::from_char('a'), key::from_char('b')};
+        EXPECT_EQ(keys_of(decode(seq + "ab")), expected) << seq.substr(0, 40);
+    }
+    // The final byte ends it even past 32 bytes: "Zed" is not typed.
+    EXPECT_EQ(keys_of(decode(cases[3])),
+              (std::vector<uint16_t>{key::Unknown, key::from_char('e'), key::from_char('d')}));
+}
+
+TEST(TermDecode, TheTerminalsOwnKeyStringsWinWhereTheyDiffer) {
+    KeyTable table;
+    const term::KeySequence terminal[] = {
+        {"\x1b[5~", key::Home},  // differs from the known form
+        {"\x1b[200q", key::F1},  // one the known forms lack
+        {"\x7f", key::Del},      // single bytes decode the same everywhere
+    };
+    table.merge(terminal);
+    InputDecoder d(true, table);
+    d.feed("\x1b[5~\x1b[200q\x7f\x1b[6~", 0);
+    std::vector<InputEvent> out;
+    d.take(out);
+    EXPECT_EQ(keys_of(out), (std::vector<uint16_t>{key::Home, key::F1, key::Backspace, key::PgDn}));
+}
+
+TEST(TermDecode, EscapeDelayComesFromEscdelay) {
+    struct Case {
+        const char* value;
+        unsigned ms;
+    };
+    for (Case c : {Case{nullptr, kDelay}, Case{"", kDelay}, Case{"40", 40}, Case{"0", 0},
+                   Case{"-5", kDelay}, Case{"abc", kDelay}, Case{"12ms", kDelay},
+                   Case{"99999999999999999999", InputDecoder::kMaxEscapeDelayMs}})
+        EXPECT_EQ(term::escape_delay_ms(c.value), c.ms) << (c.value ? c.value : "unset");
 }
 
 namespace {
@@ -133,13 +226,17 @@ bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].kind != b[i].kind || a[i].buttons != b[i].buttons || a[i].x != b[i].x ||
-            a[i].y != b[i].y || a[i].key != b[i].key)
+            a[i].y != b[i].y || a[i].key != b[i].key || a[i].notch != b[i].notch)
             return false;
     return true;
 }
 
 InputEvent m(uint8_t b, int x, int y) {
     return InputEvent::make_mouse(b, x, y);
+}
+
+InputEvent w(int notch, int x, int y) {
+    return InputEvent::make_wheel(notch, x, y);
 }
 
 }  // namespace
@@ -155,7 +252,13 @@ TEST(TermDecode, MouseReports) {
          {m(1, 5, 5), m(3, 5, 5), m(2, 5, 5)}},
         {"SGR drag keeps the button", "\x1b[<0;1;1M\x1b[<32;2;1M", {m(1, 1, 1), m(1, 2, 1)}},
         {"SGR Ctrl+left is left", "\x1b[<16;7;8M", {m(1, 7, 8)}},
-        {"SGR wheel is ignored", "\x1b[<64;7;8M\x1b[<65;7;8M", {}},
+        {"SGR wheel", "\x1b[<64;7;8M\x1b[<65;7;8M", {w(-1, 7, 8), w(1, 7, 8)}},
+        {"SGR sideways wheel is ignored", "\x1b[<66;7;8M\x1b[<67;7;8M", {}},
+        {"X10 wheel", x10 + "\x60!!" + x10 + "\x61!!", {w(-1, 1, 1), w(1, 1, 1)}},
+        {"SGR motion without a button", "\x1b[<35;9;4M", {m(0, 9, 4)}},
+        {"X10 motion without a button", x10 + "C)$", {m(0, 9, 4)}},
+        {"SGR huge coordinates saturate", "\x1b[<0;99999999999;5M", {m(1, 65535, 5)}},
+        {"SGR zero coordinates move nothing", "\x1b[<0;0;0M", {}},
         {"SGR large coordinates", "\x1b[<0;300;200M", {m(1, 300, 200)}},
         {"SGR malformed", "\x1b[<0;;6M", {}},
         {"X10 press", x10 + " %'", {m(1, 5, 7)}},
@@ -169,29 +272,17 @@ TEST(TermDecode, MouseReports) {
     for (const MouseCase& c : cases) EXPECT_TRUE(same(decode(c.bytes), c.events)) << c.name;
 }
 
-TEST(TermDecode, MousePrefixMatchedByTheLibrary) {
-    InputDecoder d;
-    d.feed_mouse_prefix(term::MouseForm::Sgr, 0);
-    for (char c : std::string("2;40;12M")) d.feed(static_cast<uint8_t>(c), 0);
-    d.feed_mouse_prefix(term::MouseForm::X10, 0);
-    for (char c : std::string("#(,")) d.feed(static_cast<uint8_t>(c), 0);
-    std::vector<InputEvent> out;
-    d.take(out);
-    EXPECT_TRUE(same(out, {m(kButtonRight, 40, 12), m(0, 8, 12)}));
-    EXPECT_EQ(d.buttons(), 0);
-}
-
 TEST(TermDecode, UnfinishedMouseReportIsDropped) {
     InputDecoder d;
-    for (char c : std::string("\x1b[<0;11")) d.feed(static_cast<uint8_t>(c), 0);
-    d.expire(InputDecoder::kSequenceTimeoutMs);
+    d.feed("\x1b[<0;11", 0);
+    d.expire(kDelay);
     std::vector<InputEvent> out;
     d.take(out);
     EXPECT_TRUE(out.empty());
 }
 
 TEST(TermDecode, SequenceTableHasNoDuplicatesOrPrefixes) {
-    auto seqs = term::key_sequences();
+    auto seqs = term::known_sequences();
     for (std::size_t i = 0; i < seqs.size(); ++i)
         for (std::size_t j = 0; j < seqs.size(); ++j)
             if (i != j) {

@@ -15,7 +15,7 @@ void InputServices::take_input(int timeout_ms) {
     for (const InputEvent& ev : events) {
         if (ev.kind == InputEvent::Kind::Key)
             m_keys.push_back(ev.key);
-        else if (m_tracking && MOUSEINSTALLED)
+        else if (ev.kind == InputEvent::Kind::Mouse && m_tracking && MOUSEINSTALLED)
             m_mouse_events.push_back(ev);
     }
     apply_pending();

@@ -24,6 +24,7 @@
 #include "ui/keys.h"
 #include "ui/term/colours.h"
 #include "ui/term/decode.h"
+#include "ui/term/key_table.h"
 #include "ui/term/layout.h"
 
 namespace ui {
@@ -115,7 +116,6 @@ struct CursesConsole::Impl {
     term::ColourSetup colours;
     std::array<std::array<term::TermStyle, 256>, 2> styles{};
     std::array<Glyph, 256> glyphs{};
-    curses_keys::KeyMap keys;
     term::InputDecoder decoder;
     term::Layout layout;
 
@@ -166,17 +166,19 @@ void CursesConsole::Impl::set_up() {
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     meta(stdscr, TRUE);
-    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    // Input is ours alone: the library must never look at the terminal's
+    // input, not even to cut a refresh short when keys are waiting.
+    typeahead(-1);
     set_up_colours();
     set_up_glyphs();
-    keys = curses_keys::teach_keys();
-    decoder = term::InputDecoder(utf8);
+    term::KeyTable table;
+    table.merge(curses_keys::terminfo_keys());
+    decoder =
+        term::InputDecoder(utf8, std::move(table), term::escape_delay_ms(std::getenv("ESCDELAY")));
     mouse = !capability("kmous").empty();
 
     layout = term::make_layout(COLS, LINES);
@@ -185,6 +187,9 @@ void CursesConsole::Impl::set_up() {
     cursor_visible = 0;
     wnoutrefresh(stdscr);
     doupdate();
+    // The keypad's application mode, so that its keys send what the
+    // description says they do.
+    write_out(capability("smkx"));
     if (mouse) write_out(kMouseOn);
 
     std::string leave = (mouse ? kMouseOff : "") + capability("cnorm") + capability("rmkx");
@@ -334,30 +339,21 @@ void CursesConsole::Impl::render() {
     doupdate();
 }
 
-// Takes every code the library has, so none waits in its buffer for the
-// next wake-up. False when nothing at all came.
+// Reads what the terminal has sent, without blocking, and hands every
+// byte to the decoder. False when a read found the input ended.
 bool CursesConsole::Impl::drain() {
-    bool any = false;
+    unsigned char buf[4096];
     for (;;) {
-        int c = wgetch(stdscr);
-        if (c == ERR) break;
-        any = true;
-        uint64_t now = monotonic_ms();
-        if (c == KEY_RESIZE) {
-            update_size();
-        } else if (c >= 0 && c < 256) {
-            decoder.feed(static_cast<uint8_t>(c), now);
-        } else if (c == keys.sgr_prefix) {
-            decoder.feed_mouse_prefix(term::MouseForm::Sgr, now);
-        } else if (c == keys.x10_prefix) {
-            decoder.feed_mouse_prefix(term::MouseForm::X10, now);
-        } else {
-            auto it = keys.words.find(c);
-            decoder.feed_key(it != keys.words.end() ? it->second : key::Unknown);
-        }
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        if (poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) return true;
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        decoder.feed(
+            std::string_view(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n)),
+            monotonic_ms());
+        if (static_cast<std::size_t>(n) < sizeof buf) return true;
     }
-    decoder.end_of_input();
-    return any;
 }
 
 // Decoded events to the caller, mouse positions in screen cells. While the
@@ -389,6 +385,7 @@ void CursesConsole::shutdown() {
     if (!m->active) return;
     m->active = false;
     if (m->mouse) write_out(kMouseOff);
+    write_out(capability("rmkx"));
     write_out(leave_alternate_screen_prefix());
     curs_set(1);
     endwin();

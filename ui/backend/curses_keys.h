@@ -1,20 +1,15 @@
-// Teaching the terminal library the keys its terminal description lacks,
-// and the table from the codes it returns to PC key words.
+// The key strings of the terminal's own description, for the input
+// decoder's table. The library only looks them up; it never reads input.
 #pragma once
 
-#include <cstdint>
-#include <unordered_map>
+#include <vector>
+
+#include "ui/term/key_table.h"
 
 namespace ui::curses_keys {
 
-struct KeyMap {
-    std::unordered_map<int, uint16_t> words;  // library key code -> key word
-    int sgr_prefix = -1;                      // code of "\E[<", the SGR mouse report's start
-    int x10_prefix = -1;                      // code of "\E[M", the X10 one's
-};
-
-// Binds the missing sequences and looks up the codes of the ones the
-// terminal description has; call once the terminal library is set up.
-KeyMap teach_keys();
+// Every key capability the description has, with the key word it stands
+// for. Call once the terminal description is loaded.
+std::vector<term::KeySequence> terminfo_keys();
 
 }  // namespace ui::curses_keys

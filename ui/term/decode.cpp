@@ -1,7 +1,7 @@
 #include "ui/term/decode.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 
 #include "ui/cp437.h"
 #include "ui/keys.h"
@@ -10,128 +10,30 @@ namespace ui::term {
 
 namespace {
 
-constexpr uint16_t kCtrlIns = 0x9200, kCtrlDel = 0x9300;
-constexpr uint16_t kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00, kAltRight = 0x9D00;
-constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kAltPgUp = 0x9900, kAltPgDn = 0xA100;
-constexpr uint16_t kAltIns = 0xA200, kAltDel = 0xA300;
-constexpr uint16_t kKeypad5 = 0x4C00;
+constexpr uint8_t kEsc = 0x1b;
+// Report parameters are kept below this; larger values mean nothing more.
+constexpr unsigned kParamCap = 65535;
 
-struct Modified {
-    uint16_t plain, alt, ctrl;
-};
-
-std::vector<KeySequence> build_sequences() {
-    std::vector<KeySequence> t;
-    auto add = [&t](std::string s, uint16_t w) { t.push_back({"\x1b" + std::move(s), w}); };
-    // Xterm modifier parameters: 2 Shift (the PC gives the plain key), 3 Alt,
-    // 5 Ctrl, 6 Ctrl+Shift.
-    auto with_modifiers = [&add](const std::string& prefix, const std::string& final,
-                                 const Modified& m) {
-        add(prefix + "2" + final, m.plain);
-        add(prefix + "3" + final, m.alt);
-        add(prefix + "5" + final, m.ctrl);
-        add(prefix + "6" + final, m.ctrl);
-    };
-    struct Letter {
-        char final;
-        Modified m;
-    };
-    const Letter letters[] = {
-        {'A', {key::Up, kAltUp, key::CtrlUp}},          {'B', {key::Down, kAltDown, key::CtrlDown}},
-        {'C', {key::Right, kAltRight, key::CtrlRight}}, {'D', {key::Left, kAltLeft, key::CtrlLeft}},
-        {'H', {key::Home, kAltHome, key::CtrlHome}},    {'F', {key::End, kAltEnd, key::CtrlEnd}},
-    };
-    for (const Letter& l : letters) {
-        std::string f(1, l.final);
-        add("[" + f, l.m.plain);
-        add("O" + f, l.m.plain);
-        with_modifiers("[1;", f, l.m);
+// "12;3;45": exactly three decimal fields, each saturating at kParamCap.
+bool parse_params(std::string_view s, unsigned (&out)[3]) {
+    int field = 0;
+    bool digits = false;
+    out[0] = out[1] = out[2] = 0;
+    for (char c : s) {
+        if (c == ';') {
+            if (!digits || ++field > 2) return false;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            out[field] = std::min(kParamCap, out[field] * 10 + static_cast<unsigned>(c - '0'));
+            digits = true;
+        } else {
+            return false;
+        }
     }
-    add("[E", kKeypad5);
-    add("OE", kKeypad5);
-    struct Tilde {
-        int n;
-        Modified m;
-    };
-    const Tilde tildes[] = {
-        {1, {key::Home, kAltHome, key::CtrlHome}}, {2, {key::Ins, kAltIns, kCtrlIns}},
-        {3, {key::Del, kAltDel, kCtrlDel}},        {4, {key::End, kAltEnd, key::CtrlEnd}},
-        {5, {key::PgUp, kAltPgUp, key::CtrlPgUp}}, {6, {key::PgDn, kAltPgDn, key::CtrlPgDn}},
-        {7, {key::Home, kAltHome, key::CtrlHome}}, {8, {key::End, kAltEnd, key::CtrlEnd}},
-    };
-    for (const Tilde& k : tildes) {
-        std::string n = std::to_string(k.n);
-        add("[" + n + "~", k.m.plain);
-        with_modifiers("[" + n + ";", "~", k.m);
-        add("[" + n + "^", k.m.ctrl);   // rxvt: Ctrl
-        add("[" + n + "$", k.m.plain);  // rxvt: Shift
-    }
-    // rxvt Ctrl+arrows and Shift+arrows.
-    add("Oa", key::CtrlUp);
-    add("Ob", key::CtrlDown);
-    add("Oc", key::CtrlRight);
-    add("Od", key::CtrlLeft);
-    add("[a", key::Up);
-    add("[b", key::Down);
-    add("[c", key::Right);
-    add("[d", key::Left);
-    // Function keys: VT100 PF1-PF4, the VT220 numbers, the Linux console.
-    const char* pf = "PQRS";
-    for (int i = 0; i < 4; ++i) add(std::string("O") + pf[i], key::function(i + 1));
-    const int vt220[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
-    for (int i = 0; i < 12; ++i) add("[" + std::to_string(vt220[i]) + "~", key::function(i + 1));
-    for (int i = 0; i < 5; ++i)
-        add(std::string("[[") + static_cast<char>('A' + i), key::function(i + 1));
-    add("[Z", key::ShiftTab);
-    // The keypad in application mode.
-    add("OM", key::Enter);
-    const char* keypad = "jkmnoX";
-    const char* keypad_chars = "*+-./=";
-    for (int i = 0; i < 6; ++i)
-        add(std::string("O") + keypad[i], key::from_char(static_cast<uint8_t>(keypad_chars[i])));
-    for (int i = 0; i < 10; ++i)
-        add(std::string("O") + static_cast<char>('p' + i),
-            key::from_char(static_cast<uint8_t>('0' + i)));
-    return t;
-}
-
-bool is_letter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// "12;3;45" into numbers; false when a field is empty or not a number.
-bool parse_params(std::string_view s, int* out, int count) {
-    for (int i = 0; i < count; ++i) {
-        std::size_t end = i + 1 < count ? s.find(';') : s.size();
-        if (end == std::string_view::npos || end == 0) return false;
-        auto r = std::from_chars(s.data(), s.data() + end, out[i]);
-        if (r.ec != std::errc() || r.ptr != s.data() + end) return false;
-        s.remove_prefix(std::min(s.size(), end + 1));
-    }
-    return true;
+    return digits && field == 2;
 }
 
 }  // namespace
-
-std::span<const KeySequence> key_sequences() {
-    static const std::vector<KeySequence> table = build_sequences();
-    return table;
-}
-
-uint16_t sequence_word(std::string_view seq) {
-    for (const KeySequence& k : key_sequences())
-        if (k.seq == seq) return k.word;
-    return key::Unknown;
-}
-
-uint16_t alt_word(uint8_t ch) {
-    if (is_letter(ch)) return static_cast<uint16_t>(key::letter_scan(static_cast<char>(ch)) << 8);
-    if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((0x78 + ch - '1') << 8);
-    if (ch == '0') return 0x8100;
-    if (ch == '-') return 0x8200;
-    if (ch == '=') return 0x8300;
-    return key::Unknown;
-}
 
 uint16_t byte_word(uint8_t b) {
     // The control bytes that are not Ctrl with a letter, and DEL.
@@ -139,10 +41,17 @@ uint16_t byte_word(uint8_t b) {
         uint8_t byte;
         uint16_t word;
     } kSpecial[] = {
-        {0, 0x0300},  // Ctrl+@
-        {8, key::Backspace}, {9, key::Tab},         {10, key::CtrlEnter}, {13, key::Enter},
-        {27, key::Esc},      {28, 0x2B1C},          {29, 0x1B1D},         {30, 0x071E},
-        {31, 0x0C1F},        {127, key::Backspace},
+        {0, key::CtrlAt},
+        {8, key::Backspace},
+        {9, key::Tab},
+        {10, key::CtrlEnter},
+        {13, key::Enter},
+        {27, key::Esc},
+        {28, key::CtrlBackslash},
+        {29, key::CtrlRightBracket},
+        {30, key::CtrlCaret},
+        {31, key::CtrlUnderscore},
+        {127, key::Backspace},
     };
     for (const auto& s : kSpecial)
         if (s.byte == b) return s.word;
@@ -151,124 +60,204 @@ uint16_t byte_word(uint8_t b) {
     return key::Unknown;
 }
 
-void InputDecoder::begin(State s, uint64_t now_ms, std::string seq) {
-    m_state = s;
-    m_started = now_ms;
-    m_seq = std::move(seq);
+unsigned escape_delay_ms(const char* value) {
+    if (value == nullptr || *value == '\0') return InputDecoder::kDefaultEscapeDelayMs;
+    char* end = nullptr;
+    long v = std::strtol(value, &end, 10);
+    if (*end != '\0' || v < 0) return InputDecoder::kDefaultEscapeDelayMs;
+    return static_cast<unsigned>(std::min<long>(v, InputDecoder::kMaxEscapeDelayMs));
+}
+
+InputDecoder::InputDecoder(bool utf8, KeyTable table, unsigned escape_delay)
+    : m_utf8(utf8), m_table(std::move(table)), m_delay(std::min(escape_delay, kMaxEscapeDelayMs)) {}
+
+void InputDecoder::feed(std::string_view bytes, uint64_t now_ms) {
+    for (char c : bytes) feed(static_cast<uint8_t>(c), now_ms);
 }
 
 void InputDecoder::feed(uint8_t b, uint64_t now_ms) {
+    // A sequence that stood still past the delay is over before this byte.
+    expire(now_ms);
+    m_last = now_ms;
+    dispatch(b);
+}
+
+void InputDecoder::dispatch(uint8_t b) {
     switch (m_state) {
         case State::Ground:
-            ground(b, now_ms);
+            ground(b);
             break;
-        case State::Esc:
-            escape(b, now_ms);
+        case State::Escape:
+            escape(b);
             break;
         case State::Csi:
-            csi(b, now_ms);
-            break;
-        case State::Ss3:
-            m_state = State::Ground;
-            if (b >= 0x20 && b < 0x7F) {
-                key(sequence_word("\x1bO" + std::string(1, static_cast<char>(b))));
-            } else {
-                key(alt_word('O'));
-                ground(b, now_ms);
-            }
-            break;
-        case State::LinuxFn:
-            m_state = State::Ground;
-            key(sequence_word("\x1b[[" + std::string(1, static_cast<char>(b))));
-            break;
-        case State::Utf8:
-            utf8(b, now_ms);
+            csi(b);
             break;
         case State::X10:
             // The three bytes of an X10 report are raw values, never text.
             m_seq.push_back(static_cast<char>(b));
             if (m_seq.size() == 3) {
                 m_state = State::Ground;
-                auto v = [this](int i) { return static_cast<uint8_t>(m_seq[i]) - 32; };
-                mouse_report(v(0), v(1), v(2), false, false);
+                auto v = [this](int i) { return static_cast<uint8_t>(m_seq[i]); };
+                if (v(0) >= 32 && v(1) >= 32 && v(2) >= 32)
+                    mouse_report(v(0) - 32u, v(1) - 32u, v(2) - 32u, false, false);
             }
+            break;
+        case State::Utf8:
+            utf8(b);
             break;
     }
 }
 
-void InputDecoder::ground(uint8_t b, uint64_t now_ms) {
-    if (b == 27) {
-        begin(State::Esc, now_ms, "\x1b");
+void InputDecoder::ground(uint8_t b) {
+    if (b == kEsc) {
+        m_state = State::Escape;
+        m_seq.assign(1, static_cast<char>(kEsc));
+        m_overlong = false;
+        m_exact_len = 0;
     } else if (b >= 0x80 && m_utf8) {
-        utf8(b, now_ms);
+        utf8(b);
     } else {
         key(byte_word(b));
     }
 }
 
-void InputDecoder::escape(uint8_t b, uint64_t now_ms) {
-    if (b == '[') {
-        begin(State::Csi, m_started, "\x1b[");
-    } else if (b == 'O') {
-        m_state = State::Ss3;
-    } else if (b == 27) {
-        key(key::Esc);
-        begin(State::Esc, now_ms, "\x1b");
-    } else if (b >= 0x20 && b < 0x7F) {
-        m_state = State::Ground;
-        key(alt_word(b));
-    } else {
-        m_state = State::Ground;
-        key(key::Esc);
-        ground(b, now_ms);
-    }
-}
-
-void InputDecoder::csi(uint8_t b, uint64_t now_ms) {
-    if (m_seq == "\x1b[" && b == '[') {
-        m_state = State::LinuxFn;
-        return;
-    }
-    if (m_seq == "\x1b[" && b == 'M') {
-        begin(State::X10, m_started, "");
-        return;
-    }
-    if (b < 0x20 || b > 0x7E) {
-        // A control inside a sequence cuts it short; the control counts on its own.
-        m_state = State::Ground;
-        key(key::Unknown);
-        ground(b, now_ms);
+void InputDecoder::escape(uint8_t b) {
+    if (b == kEsc) {
+        // A new sequence begins: the one so far stands on its own.
+        give_up();
+        ground(b);
         return;
     }
     m_seq.push_back(static_cast<char>(b));
-    if (b >= 0x40) {
+    switch (m_table.match(m_seq)) {
+        case KeyTable::Match::Exact:
+            m_state = State::Ground;
+            key(m_table.word(m_seq));
+            return;
+        case KeyTable::Match::ExactAndPrefix:
+            m_exact_len = m_seq.size();
+            return;
+        case KeyTable::Match::Prefix:
+            return;
+        case KeyTable::Match::None:
+            break;
+    }
+    if (m_exact_len > 0) {
+        // The longest entry matched stands; the bytes after it decode anew.
+        std::string rest = m_seq.substr(m_exact_len);
+        m_state = State::Ground;
+        key(m_table.word(std::string_view(m_seq).substr(0, m_exact_len)));
+        for (char c : rest) dispatch(static_cast<uint8_t>(c));
+        return;
+    }
+    escape_unmatched();
+}
+
+// No table entry begins with the bytes so far: decode them by their form.
+void InputDecoder::escape_unmatched() {
+    const uint8_t second = static_cast<uint8_t>(m_seq[1]);
+    if (second == '[') {
+        if (m_seq.size() == 3 && m_seq[2] == 'M') {
+            m_state = State::X10;
+            m_seq.clear();
+            return;
+        }
+        if (m_seq.size() >= 3 && m_seq[2] == '[') {
+            // The Linux console's function keys: one letter follows.
+            if (m_seq.size() == 4) {
+                m_state = State::Ground;
+                key(key::Unknown);
+            }
+            return;
+        }
+        // Any other control sequence runs on to its final byte.
+        std::string rest = m_seq.substr(2);
+        m_seq.resize(2);
+        m_state = State::Csi;
+        for (char c : rest) csi(static_cast<uint8_t>(c));
+        return;
+    }
+    if (second == 'O' && m_seq.size() < 3) return;
+    m_state = State::Ground;
+    if (second == 'O') {
+        const uint8_t third = static_cast<uint8_t>(m_seq[2]);
+        if (third >= 0x20 && third < 0x7F) {
+            key(key::Unknown);
+        } else {
+            key(key::alt('O'));
+            dispatch(third);
+        }
+        return;
+    }
+    if (second >= 0x20 && second < 0x7F) {
+        key(key::alt(second));
+        return;
+    }
+    // Esc, then a control or the first byte of a character: two keys.
+    key(key::Esc);
+    dispatch(second);
+}
+
+void InputDecoder::keep(uint8_t b) {
+    if (m_seq.size() < kKeptBytes)
+        m_seq.push_back(static_cast<char>(b));
+    else
+        m_overlong = true;
+}
+
+bool InputDecoder::looks_like_sgr_mouse() const {
+    return m_seq.size() >= 3 && m_seq.compare(0, 3, "\x1b[<") == 0;
+}
+
+void InputDecoder::csi(uint8_t b) {
+    if (b >= 0x40 && b <= 0x7E) {
+        keep(b);
         m_state = State::Ground;
         finish_csi();
-    } else if (m_seq.size() > 32) {
+    } else if (b >= 0x20) {
+        // Parameters and intermediates, and bytes 0x80-0xFF, which no report
+        // or key holds: all swallowed with the sequence.
+        if (b == 0x7F) {
+            m_state = State::Ground;
+            if (!looks_like_sgr_mouse()) key(key::Unknown);
+            dispatch(b);
+            return;
+        }
+        keep(b);
+    } else {
+        // A control cuts the sequence short and counts on its own; an Esc
+        // begins the next sequence.
         m_state = State::Ground;
-        key(key::Unknown);
+        if (!looks_like_sgr_mouse()) key(key::Unknown);
+        dispatch(b);
     }
 }
 
 void InputDecoder::finish_csi() {
-    char final = m_seq.back();
+    if (m_overlong) {
+        key(key::Unknown);
+        return;
+    }
+    const char final = m_seq.back();
     std::string_view body(m_seq);
     body.remove_prefix(2);
     body.remove_suffix(1);
-    int p[3];
-    if ((final == 'M' || final == 'm') && !body.empty() && body[0] == '<') {
-        if (parse_params(body.substr(1), p, 3)) mouse_report(p[0], p[1], p[2], true, final == 'm');
+    unsigned p[3];
+    if (looks_like_sgr_mouse() && (final == 'M' || final == 'm')) {
+        // A malformed report is dropped: it was never a key.
+        if (parse_params(body.substr(1), p)) mouse_report(p[0], p[1], p[2], true, final == 'm');
         return;
     }
-    if (final == 'M' && parse_params(body, p, 3)) {
+    if (final == 'M' && parse_params(body, p)) {
         // The rxvt form: X10 values in decimal.
-        mouse_report(p[0] - 32, p[1], p[2], false, false);
+        if (p[0] >= 32) mouse_report(p[0] - 32, p[1], p[2], false, false);
         return;
     }
-    key(sequence_word(m_seq));
+    key(m_table.word(m_seq));
 }
 
-void InputDecoder::utf8(uint8_t b, uint64_t now_ms) {
+void InputDecoder::utf8(uint8_t b) {
     if (m_state != State::Utf8) {
         int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
         if (extra == 0) {
@@ -277,13 +266,13 @@ void InputDecoder::utf8(uint8_t b, uint64_t now_ms) {
         }
         m_codepoint = b & (0x3F >> extra);
         m_utf8_left = extra;
-        begin(State::Utf8, now_ms, "");
+        m_state = State::Utf8;
         return;
     }
     if ((b & 0xC0) != 0x80) {
         m_state = State::Ground;
         key(key::Unknown);
-        ground(b, now_ms);
+        dispatch(b);
         return;
     }
     m_codepoint = m_codepoint << 6 | (b & 0x3F);
@@ -294,70 +283,65 @@ void InputDecoder::utf8(uint8_t b, uint64_t now_ms) {
     key(c && *c >= 0x80 ? *c : key::Unknown);
 }
 
-void InputDecoder::feed_key(uint16_t word) {
-    abandon();
-    key(word);
-}
-
-void InputDecoder::feed_mouse_prefix(MouseForm form, uint64_t now_ms) {
-    abandon();
-    if (form == MouseForm::Sgr)
-        begin(State::Csi, now_ms, "\x1b[<");
-    else
-        begin(State::X10, now_ms, "");
-}
-
-void InputDecoder::end_of_input() {
-    if (m_state == State::Esc) {
-        m_state = State::Ground;
-        key(key::Esc);
-    }
-}
-
 std::optional<uint64_t> InputDecoder::deadline() const {
     if (m_state == State::Ground) return std::nullopt;
-    return m_started + kSequenceTimeoutMs;
+    return m_last + m_delay;
 }
 
 void InputDecoder::expire(uint64_t now_ms) {
     std::optional<uint64_t> d = deadline();
-    if (d && now_ms >= *d) abandon();
+    if (d && now_ms >= *d) give_up();
 }
 
 // An unfinished sequence still counts as a key, so that "press any key"
 // answers to whatever was pressed; an unfinished mouse report is dropped.
-void InputDecoder::abandon() {
+void InputDecoder::give_up() {
     State s = m_state;
     m_state = State::Ground;
     switch (s) {
         case State::Ground:
-            break;
-        case State::Esc:
-            key(key::Esc);
-            break;
-        case State::Ss3:
-            key(alt_word('O'));
-            break;
         case State::X10:
             break;
-        case State::Csi:
-            if (m_seq.rfind("\x1b[<", 0) != 0) key(key::Unknown);
+        case State::Escape:
+            if (m_exact_len > 0) {
+                std::string rest = m_seq.substr(m_exact_len);
+                key(m_table.word(std::string_view(m_seq).substr(0, m_exact_len)));
+                for (char c : rest) dispatch(static_cast<uint8_t>(c));
+                give_up();
+            } else if (m_seq.size() == 1) {
+                key(key::Esc);
+            } else if (m_seq == "\x1bO") {
+                key(key::alt('O'));
+            } else {
+                key(key::Unknown);
+            }
             break;
-        default:
+        case State::Csi:
+            if (!looks_like_sgr_mouse()) key(key::Unknown);
+            break;
+        case State::Utf8:
             key(key::Unknown);
             break;
     }
 }
 
-void InputDecoder::mouse_report(int code, int x, int y, bool sgr, bool release) {
-    if (code < 0 || (code & 64) || (code & 128)) return;  // wheel and extra buttons
-    int button = code & 3;
+void InputDecoder::mouse_report(unsigned code, unsigned x, unsigned y, bool sgr, bool release) {
+    if (code & 128) return;  // buttons 8 to 11
+    if (code & 64) {
+        // The wheel: notches up and down; sideways ones mean nothing here.
+        if (release || (code & 3) > 1 || x < 1 || y < 1) return;
+        InputEvent ev = InputEvent::make_wheel((code & 3) == 0 ? -1 : 1, static_cast<int>(x),
+                                               static_cast<int>(y));
+        m_out.push_back(ev);
+        return;
+    }
+    unsigned button = code & 3;
     uint8_t bit = button == 0   ? kButtonLeft
                   : button == 1 ? kButtonMiddle
                   : button == 2 ? kButtonRight
                                 : 0;
     if (bit == 0) {
-        m_buttons = 0;  // "no button": all released
+        m_buttons = 0;  // "no button": all released, or a motion with none held
     } else if (sgr && release && !(code & 32)) {
         m_buttons &= static_cast<uint8_t>(~bit);
     } else {
@@ -365,7 +349,7 @@ void InputDecoder::mouse_report(int code, int x, int y, bool sgr, bool release) 
         m_buttons |= bit;
     }
     if (x < 1 || y < 1) return;
-    m_out.push_back(InputEvent::make_mouse(m_buttons, x, y));
+    m_out.push_back(InputEvent::make_mouse(m_buttons, static_cast<int>(x), static_cast<int>(y)));
 }
 
 void InputDecoder::take(std::vector<InputEvent>& out) {
