@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/strings.h"
+
 namespace ui {
 
 namespace {
-
-char fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 // DOS-style wildcards, letter case ignored: '*' any run of characters, '?'
 // any one character; every other character, brackets included, stands for
@@ -24,7 +22,7 @@ bool matches(const char* pattern, const char* name) {
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || (*pattern && fold(*pattern) == fold(*name))) {
+        } else if (*pattern == '?' || (*pattern && upcase(*pattern) == upcase(*name))) {
             ++pattern;
             ++name;
         } else if (star) {
