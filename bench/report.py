@@ -137,11 +137,11 @@ def table_rows(tty, gb=None):
             None if r is None else r <= 1.0)
         for key, limit, what in (("slider_still", 90, "slider still"),
                                  ("slider_moved", 120, "slider moves")):
-            part = s.get(key)
-            if part:
-                row("  bytes, {} ({} moves)".format(what, part["n"]),
-                    _with_max(part["bytes"], part["bytes_max"], "B"), "-", None,
-                    "<= {} B".format(limit), part["bytes_max"] <= limit)
+            group = s.get(key)
+            if group:
+                row("  bytes, {} ({} moves)".format(what, group["n"]),
+                    _with_max(group["bytes"], group["bytes_max"], "B"), "-", None,
+                    "<= {} B".format(limit), group["bytes_max"] <= limit)
         row("  write() calls", _with_max(s["writes"], s["writes_max"], ""), "-", None, "1",
             None if s["writes"] is None else s["writes_max"] <= 1)
 
@@ -206,8 +206,8 @@ def render(tty, gb=None, markdown=False):
     st = tty.get("settings", {})
     host = tty.get("host", {})
     notes.append("{} interleaved runs each; {} of each viewer key, {} issue-menu and {} "
-                 "article-menu moves per run; a frame ends after {:.0f} ms without output; "
-                 "idle over {:.0f} s.".format(st.get("repeat"), st.get("keys"),
+                 "article-menu moves per run; a frame ends after {:g} ms without output; "
+                 "idle over {:g} s.".format(st.get("repeat"), st.get("keys"),
                                               st.get("issue_keys"), st.get("article_keys"),
                                               st.get("settle", 0), st.get("idle", 0)))
     notes.append("write() calls from one further run of each under strace{}.".format(

@@ -217,7 +217,7 @@ class Session:
         return data
 
     def _absorb(self, data):
-        # Only the cheap part here: the emulator is fed after the
+        # Only the cheap work here: the emulator is fed after the
         # measurement, so that it cannot delay reading the next chunk.
         buf = self._tail + data
         for m in _DECCKM_RE.finditer(buf):
@@ -632,11 +632,11 @@ def summarise(runs, writes):
              "writes_max": max(writes.get(label, [0]) or [0])}
         if any("moved" in s for s in ss):
             for moved, key in ((False, "still"), (True, "moved")):
-                part = [s for s in ss if s.get("moved") == moved]
-                if part:
-                    d["slider_" + key] = {"n": len(part),
-                                          "bytes": _median([s["bytes"] for s in part]),
-                                          "bytes_max": max(s["bytes"] for s in part)}
+                group = [s for s in ss if s.get("moved") == moved]
+                if group:
+                    d["slider_" + key] = {"n": len(group),
+                                          "bytes": _median([s["bytes"] for s in group]),
+                                          "bytes_max": max(s["bytes"] for s in group)}
         out["steps"][label] = d
     idles = {}
     for r in runs:
