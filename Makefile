@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan clang clean format
+.PHONY: all build run test asan clang clean format bench
 
 all: build
 
@@ -25,6 +25,23 @@ asan:
 # Warnings are errors here: the code stays clean under clang as under g++.
 clang:
 	$(MAKE) build BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DLIRROWEN_WERROR=ON"
+
+# Figures, not tests: an optimised build of its own, the in-process
+# benchmarks (their own output in $(BENCH_BUILD)/gbench.txt), then the reader
+# beside less through a pty, and one table of both at the end.
+BENCH_BUILD ?= build-bench
+PYTHON ?= /usr/bin/python3
+BENCH_FLAGS ?=
+# Ninja where there is one, unless the folder was set up with another generator.
+BENCH_GEN = $(if $(wildcard $(BENCH_BUILD)/CMakeCache.txt),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) $(BENCH_GEN) -DCMAKE_BUILD_TYPE=Release -DLIRROWEN_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lirrowen benchmarks
+	$(BENCH_BUILD)/bench/benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(BENCH_BUILD)/gbench.json --benchmark_out_format=json > $(BENCH_BUILD)/gbench.txt
+	$(PYTHON) bench/ttycompare.py --reader $(BENCH_BUILD)/lirrowen --gbench $(BENCH_BUILD)/gbench.json \
+		--json $(BENCH_BUILD)/tty.json $(BENCH_FLAGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
