@@ -41,6 +41,8 @@ void Reader::LOADTITLEARRAY() {
     TOTALLINES = 0;
     m_ui.MKWIN(20, 12, 60, 16, WHITE, RED, 2);
     m_ui.WRITECENTER(14, WHITE, RED, ui::join(kScanning, FILETOREAD));
+    // On the terminal before the first line is read, which may take a while.
+    m_ui.present();
     load(true);
 }
 
@@ -48,6 +50,7 @@ void Reader::LOADLINES() {
     TOTALLINES = 0;
     m_ui.GROWMKWIN(20, 12, 60, 16, WHITE, RED, 2);
     m_ui.WRITECENTER(14, WHITE, RED, ui::join(kScanning, FILETOREAD));
+    m_ui.present();
     load(false);
 }
 

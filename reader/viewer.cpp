@@ -45,6 +45,12 @@ bool viewer_accepts(uint16_t code) {
     }
 }
 
+uint16_t viewer_wheel(uint16_t top, uint16_t total, int notch) {
+    for (int i = 0; i < kWheelLines; ++i)
+        top = viewer_step(top, total, notch < 0 ? ui::key::Up : ui::key::Down);
+    return top;
+}
+
 uint16_t viewer_step(uint16_t top, uint16_t total, uint16_t code) {
     // A text that fits on one page never moves down.
     const bool scrolls = total > kViewRows;
@@ -98,13 +104,18 @@ void Reader::DISPLAYPICK() {
     // held, which is what makes a held arrow repeat.
     u.WAITFORBUTTONRELEASE = false;
 
+    // The wheel scrolls too, three lines a notch.
+    u.accept_wheel(true);
     uint16_t code = 0;
     do {
         u.SHOWMOUSE();
+        int notch = 0;
         for (;;) {
             code = 0;
             if (u.KEYPRESSED()) {
                 code = u.READKEYWORD();
+            } else if ((notch = u.take_notch()) != 0) {
+                break;
             } else if (u.MOUSEPRESSED()) {
                 code = u.MOUSEKEYWORD();
             } else {
@@ -126,9 +137,11 @@ void Reader::DISPLAYPICK() {
             if (!u.KEYPRESSED() && u.MOUSEPRESSED()) u.wait_input();
         }
         u.HIDEMOUSE();
-        top = viewer_step(top, TOTALLINES, code);
+        top =
+            notch != 0 ? viewer_wheel(top, TOTALLINES, notch) : viewer_step(top, TOTALLINES, code);
         draw_text();
     } while (code != ui::key::Esc && code != ui::MOUSERT);
+    u.accept_wheel(false);
 
     // A button still down would reach whatever reads input next; give it time to come up.
     if (u.MOUSEPRESSED()) u.DELAY(ui::kButtonPauseMs);

@@ -255,3 +255,48 @@ TEST(Input, TwoQuickClicksInOneReadStayTwoClicks) {
     EXPECT_EQ(f.u.MOUSEWHEREX(), 9);
     EXPECT_EQ(f.u.MOUSEWHEREY(), 7);
 }
+
+TEST(Input, KeyBufferHoldsFifteenKeysAndDropsWhatComesOnTop) {
+    Fixture f;
+    f.con.text("abcdefghijklmnopqrst");  // twenty keys in one burst
+    f.con.press(3, 3, kButtonLeft).release(3, 3, 10);
+    std::string typed;
+    while (f.u.KEYPRESSED()) typed += static_cast<char>(f.u.READKEYWORD() & 0xFF);
+    EXPECT_EQ(typed, "abcdefghijklmno");
+    // Mouse events are not keys and are not dropped.
+    while (!f.u.MOUSEPRESSED()) f.u.wait_input();
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 3);
+    // With room again, keys are taken again.
+    f.con.text("xy", 10);
+    while (!f.u.KEYPRESSED()) f.u.wait_input();
+    EXPECT_EQ(f.u.READKEYWORD(), key::from_char('x'));
+}
+
+TEST(Input, PointerFollowsMotionAndAMoveWithinItsCellIsNoInput) {
+    Fixture f;
+    f.u.WRITEAT(10, 5, 15, 1, "AB");
+    f.u.SHOWMOUSE();
+    f.con.mouse(0, 10, 5, 100).mouse(0, 11, 5, 100).mouse(0, 11, 5, 100).key(key::Esc, 100);
+    f.u.wait_input();
+    f.u.present();
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x68}));
+    f.u.wait_input();
+    f.u.present();
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x1F}));  // the old cell as it was
+    EXPECT_EQ(f.con.shown().at(11, 5), (Cell{'B', 0x68}));
+    // The report for the same cell does not end the wait: the key does.
+    unsigned presents = f.con.presents();
+    f.u.wait_input();
+    EXPECT_EQ(f.clock.now_ms(), 400u);
+    EXPECT_TRUE(f.u.KEYPRESSED());
+    EXPECT_EQ(f.con.presents(), presents + 1);
+}
+
+TEST(Input, AHiddenPointerMovingIsNoInput) {
+    Fixture f;
+    f.con.mouse(0, 10, 5, 100).mouse(0, 30, 9, 100).key(key::Esc, 100);
+    f.u.wait_input();
+    EXPECT_EQ(f.clock.now_ms(), 300u);
+    EXPECT_TRUE(f.u.KEYPRESSED());
+    EXPECT_EQ(f.u.MOUSEWHEREX(), 30);
+}

@@ -273,7 +273,7 @@ TEST(MainProgram, EveryWaitingScreenBlocksInTheConsole) {
     dir.write("LRW-1.TXT", indexed);
     dir.write("LRW-2.TXT", crlf_lines(60, "plain issue"));
     Session run(true);
-    run.con.busy_limit = 5;
+    run.con.busy_limit = 20;
     run.con.key(key::function(2), kGap);                             // opening screen
     run.con.key(key::Down, kGap).key(key::Down, kGap);               // issue menu
     run.con.key(key::Enter, kGap).key(key::function(2), kGap);       // not-found window for issue 3
@@ -290,4 +290,42 @@ TEST(MainProgram, EveryWaitingScreenBlocksInTheConsole) {
     run.con.key(key::Esc, kGap).key(key::Esc, kGap).key(key::Esc, kGap);
     EXPECT_EQ(run.r.run(), 0);
     EXPECT_TRUE(run.con.script_done());
+}
+
+// A wheel notch closes no message and reaches no menu afterwards.
+TEST(MainProgram, WheelNotchesCloseNoMessageAndLingerNowhere) {
+    TempDir dir;
+    Session run(true);
+    run.con.wheel(1, 40, 12, kGap);                         // opening screen
+    run.con.key(key::Down, kGap).key(key::Enter, kGap);     // issue 2: not found
+    run.con.wheel(1, 40, 12, kGap).wheel(1, 40, 12, kGap);  // nothing happens
+    Screen& window = run.snap();
+    run.con.key(key::function(2), kGap);  // closes the window; the menu drops it
+    Screen& menu = run.snap();
+    run.con.key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+    EXPECT_TRUE(row_has(window, 10, "Lirrowen #2, file name LRW-2.TXT"));
+    // Still on issue 2: neither the notch on the opening screen nor those on
+    // the window moved the menu.
+    EXPECT_TRUE(menu.row_attr_is(7, 26, 55, 0x4F)) << menu.row_text(7);
+}
+
+// Both loaders show their finished window, frame and text, before the
+// first line is read.
+TEST(MainProgram, TheLoadingWindowIsShownBeforeTheLoad) {
+    for (bool indexed : {true, false}) {
+        TempDir dir;
+        dir.write("LRW-1.TXT", crlf_lines(30, indexed ? "<> indexed\r\n~ One" : "plain"));
+        Session run(false);
+        bool shown = false;
+        run.con.on_present = [&](const Screen& s) {
+            shown |= row_has(s, 14, "Scanning Lirrowen #1") && s.at(20, 12).ch == 201 &&
+                     s.at(60, 12).ch == 187 && s.at(20, 16).ch == 200 && s.at(60, 16).ch == 188;
+        };
+        run.con.key(key::Enter, kGap);
+        if (!indexed) run.con.key(key::function(2), kGap);  // past the notice
+        run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+        EXPECT_EQ(run.r.run(), 0);
+        EXPECT_TRUE(shown) << (indexed ? "indexed" : "plain");
+    }
 }

@@ -173,3 +173,12 @@ TEST(OpeningScreen, WithoutMouseOnlyAKeyEndsTheWait) {
     EXPECT_GE(o.clock.now_ms(), 520u);
     EXPECT_TRUE(o.u.KEYPRESSED());
 }
+
+TEST(OpeningScreen, AWheelNotchEndsNothing) {
+    Opening o(true);
+    o.u.ENABLEEVENTHANDLING();
+    o.con.wheel(1, 30, 12, 20).wheel(-1, 30, 12, 20).key(key::Esc, 500);
+    o.r.OPENINGSCREEN();
+    EXPECT_EQ(o.clock.now_ms(), 540u);
+    EXPECT_EQ(o.u.READKEYWORD(), key::Esc);
+}

@@ -188,7 +188,7 @@ TEST(PickWindow, SearchTextIsCutButTypingGoesOn) {
     Rig r(false, 3);
     r.entries[2] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     r.ui.PICKSRCH = STRINGPICKSRCH;
-    r.con.text("abcdefghijklmnopqr").key(key::Esc);
+    r.con.text("abcdefghi").text("jklmnopqr", 10).key(key::Esc, 10);
     uint16_t choice = 0;
     ASSERT_TRUE(r.run(choice));
     EXPECT_EQ(r.hooked.back(), 3);
@@ -493,4 +493,37 @@ TEST(PickWindowMouse, NoPauseWhenAllEntriesFitOrWithoutMouse) {
         ASSERT_TRUE(r.run(choice));
         EXPECT_EQ(r.clock.slept_total(), 0u) << "mouse " << mouse;
     }
+}
+
+TEST(PickWindowMouse, WheelMovesOneEntryANotchByTheListsRules) {
+    struct Case {
+        uint16_t count, choice;
+        std::vector<int> notches;
+        uint16_t want;
+    } cases[] = {
+        {23, 5, {1, 1}, 7}, {23, 5, {-1}, 4},
+        {23, 1, {-1}, 1},                     // a scrolling list stops at its ends
+        {23, 23, {1}, 23},  {5, 1, {-1}, 5},  // all entries fit: it wraps
+        {5, 5, {1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        Rig r(true, c.count);
+        for (int n : c.notches) r.con.wheel(n, 30, 8);
+        r.con.key(key::Enter, 1000);
+        uint16_t choice = c.choice;
+        ASSERT_TRUE(r.run(choice));
+        EXPECT_EQ(choice, c.want) << c.count << " from " << c.choice;
+        EXPECT_EQ(r.ui.PICKCMDNUM, PKSSELECT);
+    }
+}
+
+TEST(PickWindowMouse, NotchesOutsideAListAreDropped) {
+    Rig r(true, 23);
+    r.con.wheel(1, 30, 8).wheel(1, 30, 8);
+    // Taken in before the list opens, where nothing gives notches a meaning.
+    EXPECT_FALSE(r.ui.KEYPRESSED());
+    r.con.key(key::Enter, 100);
+    uint16_t choice = 3;
+    ASSERT_TRUE(r.run(choice));
+    EXPECT_EQ(choice, 3);
 }

@@ -304,3 +304,31 @@ TEST(Viewer, KeyWinsOverAButton) {
     EXPECT_EQ(v.clock.slept_total(), 200u);
     EXPECT_TRUE(all_background(v.u.screen()));
 }
+
+TEST(ViewerWheel, ANotchIsThreeLinesKeptAsTheArrowsKeepThem) {
+    struct Case {
+        uint16_t lines, top;
+        int notch;
+        uint16_t want;
+    } cases[] = {
+        {100, 1, 1, 4},   {100, 10, -1, 7}, {100, 2, -1, 1},  // stops at line 1
+        {100, 80, 1, 80},                                     // the last page stays
+        {100, 79, 1, 80}, {100, 95, 1, 80},                   // back to the last page
+        {15, 1, 1, 1},                                        // a text on one page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reader::viewer_wheel(c.top, c.lines, c.notch), c.want)
+            << c.lines << " " << c.top << " " << c.notch;
+}
+
+TEST(Viewer, WheelScrollsThreeLinesANotch) {
+    Viewer v(true, 100, 10);
+    v.con.wheel(1, 40, 10);
+    v.snap().wheel(-1, 40, 10).wheel(-1, 40, 10);
+    v.snap().key(key::Esc);
+    v.r.DISPLAYPICK();
+    EXPECT_EQ(v.shot_top(0), 13);
+    EXPECT_EQ(v.shot_top(1), 7);
+    // A notch is no button: nothing paused for it.
+    EXPECT_EQ(v.clock.slept_total(), 0u);
+}

@@ -13,10 +13,17 @@ void InputServices::take_input(int timeout_ms) {
     std::vector<InputEvent> events;
     m_console.wait_input(timeout_ms, events);
     for (const InputEvent& ev : events) {
-        if (ev.kind == InputEvent::Kind::Key)
-            m_keys.push_back(ev.key);
-        else if (ev.kind == InputEvent::Kind::Mouse && m_tracking && MOUSEINSTALLED)
-            m_mouse_events.push_back(ev);
+        switch (ev.kind) {
+            case InputEvent::Kind::Key:
+                if (m_keys.size() < kKeyBufferSize) m_keys.push_back(ev.key);
+                break;
+            case InputEvent::Kind::Mouse:
+                if (m_tracking && MOUSEINSTALLED) m_mouse_events.push_back(ev);
+                break;
+            case InputEvent::Kind::Wheel:
+                if (m_wheel && m_tracking && MOUSEINSTALLED) m_notches.push_back(ev.notch);
+                break;
+        }
     }
     apply_pending();
 }
@@ -46,8 +53,41 @@ bool InputServices::apply_pending() {
 void InputServices::wait_input(int timeout_ms) {
     // Mouse events held back behind an unseen press are news already.
     if (apply_pending()) return;
+    const uint64_t start = m_clock.now_ms();
     m_display.present();
-    take_input(timeout_ms);
+    for (;;) {
+        // Nothing visible changes while the loop goes round: no need to show it again.
+        const Pointer& p = m_display.pointer();
+        const std::size_t keys = m_keys.size(), notches = m_notches.size();
+        const uint8_t buttons = m_buttons;
+        const int x = p.x, y = p.y;
+        int left = timeout_ms;
+        if (timeout_ms > 0) {
+            uint64_t spent = m_clock.now_ms() - start;
+            if (spent >= static_cast<uint64_t>(timeout_ms)) return;
+            left = static_cast<int>(timeout_ms - spent);
+        }
+        take_input(left);
+        bool moved = p.visible && (p.x != x || p.y != y);
+        if (timeout_ms == 0 || m_keys.size() != keys || m_notches.size() != notches ||
+            m_buttons != buttons || moved || !m_mouse_events.empty())
+            return;
+    }
+}
+
+bool InputServices::accept_wheel(bool on) {
+    bool was = m_wheel;
+    m_wheel = on;
+    if (!on) m_notches.clear();
+    return was;
+}
+
+int InputServices::take_notch() {
+    if (m_notches.empty()) take_input(0);
+    if (m_notches.empty()) return 0;
+    int n = m_notches.front();
+    m_notches.pop_front();
+    return n;
 }
 
 void InputServices::move_pointer(int x, int y) {
@@ -75,7 +115,9 @@ void InputServices::confine_mouse(const Rect& r) {
 }
 
 bool InputServices::KEYPRESSED() {
-    if (m_keys.empty()) take_input(0);
+    // Always a look at the terminal, so that keys typed while the buffer is
+    // full are dropped as they come, not kept back in the terminal.
+    take_input(0);
     return !m_keys.empty();
 }
 

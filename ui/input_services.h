@@ -19,6 +19,10 @@ namespace ui {
 // the button is up before the next screen reads the mouse.
 constexpr unsigned kButtonPauseMs = 200;
 
+// Keys that can wait to be read, as in the PC's keyboard buffer; a key
+// that arrives while this many wait is dropped.
+constexpr std::size_t kKeyBufferSize = 15;
+
 class InputServices {
   public:
     InputServices(Console& console, Clock& clock, ScreenServices& display);
@@ -27,6 +31,7 @@ class InputServices {
 
     // The one wait of a loop that waits for the user: shows the screen, then
     // blocks until input arrives or timeout_ms passes (kForever: no limit).
+    // A pointer that moves within its cell, or unseen, is not input.
     static constexpr int kForever = -1;
     void wait_input(int timeout_ms = kForever);
 
@@ -48,6 +53,13 @@ class InputServices {
     bool WAITFORBUTTONRELEASE = true;
     bool mouse_visible() const { return m_display.pointer().visible; }
 
+    // The mouse wheel, which the PC's mouse lacked: only screens that give
+    // it a meaning take its notches; while none does, notches are dropped.
+    // Returns whether it was on before.
+    bool accept_wheel(bool on);
+    // The next waiting notch: -1 up, +1 down, 0 none.
+    int take_notch();
+
     // Confines the pointer to a rectangle; outside it, it goes to the first cell.
     void confine_mouse(const Rect& r);
     Rect mouse_confinement() const { return m_confine; }
@@ -67,6 +79,8 @@ class InputServices {
     ScreenServices& m_display;
 
     std::deque<uint16_t> m_keys;
+    std::deque<int> m_notches;
+    bool m_wheel = false;
     // Mouse events are applied one press at a time: a release waits until
     // the press before it has been seen, so a quick click that arrives in
     // one read is not lost.

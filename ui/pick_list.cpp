@@ -151,6 +151,8 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
         if (outside) m_input.place_mouse(v.in.x1, v.in.y1);
     }
 
+    // A notch of the wheel moves the highlight as Up and Down do.
+    const bool wheel_before = m_input.accept_wheel(mouse);
     PickKeyDecoder keys;
     std::string search;
     bool search_shown = false;
@@ -190,6 +192,9 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
             if (!mouse || m_input.KEYPRESSED()) {
                 key = m_input.READKEYWORD();
                 cmd = keys.feed(key);
+            } else if (int notch = m_input.take_notch(); notch != 0) {
+                keys.reset();
+                cmd = notch < 0 ? PKSUP : PKSDOWN;
             } else if (idle_button) {
                 idle_button = false;
                 m_input.wait_input();
@@ -222,6 +227,7 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     }
 
     choice = s.cur;
+    m_input.accept_wheel(wheel_before);
     m_display.restore_rect(saved, win);
     scr.cursor_x = cursor_x;
     scr.cursor_y = cursor_y;

@@ -141,8 +141,8 @@ TEST(TermBackend, LoneEscapeIsOneKey) {
 TEST(TermBackend, MouseClickArrivesAsLeftButtonAtItsCell) {
     DriverSession d;
     ASSERT_TRUE(d.ready);
-    // The program asked for button-event tracking with SGR reports.
-    EXPECT_EQ(d.tmux.display("#{mouse_button_flag}#{mouse_sgr_flag}"), "11");
+    // The program asked for any-motion tracking with SGR reports.
+    EXPECT_EQ(d.tmux.display("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
     d.tmux.send_literal("\x1b[<0;11;6M");
     ASSERT_TRUE(wait_last(d.tmux, "MOUSE b=1 x=11 y=6 EF00"));
     // The pointer is drawn over the cell: its colours inverted (0x07 ^ 0x77).

@@ -31,10 +31,11 @@ namespace ui {
 
 namespace {
 
-// Button-event tracking (reports while a button is held, motion included)
-// in the SGR encoding; undone in the reverse order.
-constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
-constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Any-motion tracking (every move of the mouse, so that the drawn pointer
+// follows it, and buttons with their motion) in the SGR encoding, which a
+// terminal without it replaces by the X10 one; undone in the reverse order.
+constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 void write_out(const std::string& s) {
     terminal_signals::write_all(s.data(), s.size());

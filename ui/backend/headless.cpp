@@ -22,6 +22,11 @@ HeadlessConsole& HeadlessConsole::mouse(uint8_t buttons, int x, int y, unsigned 
     return *this;
 }
 
+HeadlessConsole& HeadlessConsole::wheel(int notch, int x, int y, unsigned after_ms) {
+    m_script.push_back({after_ms, false, InputEvent::make_wheel(notch, x, y), {}});
+    return *this;
+}
+
 HeadlessConsole& HeadlessConsole::then(std::function<void()> fn, unsigned after_ms) {
     m_script.push_back({after_ms, true, {}, std::move(fn)});
     return *this;

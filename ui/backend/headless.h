@@ -48,6 +48,8 @@ class HeadlessConsole : public Console {
     HeadlessConsole& key(uint16_t code, unsigned after_ms = 0);
     HeadlessConsole& text(const std::string& chars, unsigned after_ms = 0);
     HeadlessConsole& mouse(uint8_t buttons, int x, int y, unsigned after_ms = 0);
+    // A notch of the wheel: -1 up, +1 down.
+    HeadlessConsole& wheel(int notch, int x, int y, unsigned after_ms = 0);
     HeadlessConsole& press(int x, int y, uint8_t buttons = 1, unsigned after_ms = 0) {
         return mouse(buttons, x, y, after_ms);
     }

@@ -1,0 +1,71 @@
+// The reader run for real in tmux, and the steps its tests share: where
+// the sample issues are, a run under a shell that keeps its exit status,
+// reading rows and clicking cells.
+#pragma once
+
+#include <string>
+
+#include "tests/e2e/tmux_harness.h"
+
+namespace e2e {
+
+inline std::string samples_dir() {
+    return std::string(LIRROWEN_SOURCE_DIR) + "/samples";
+}
+
+// The reader under a shell that records its exit status, then idles so the
+// pane (and the shell's screen) can still be read.
+struct ShellRun {
+    explicit ShellRun(const std::string& dir)
+        : tmux({"/bin/sh", "-c",
+                "cd " + shell_quote(dir) + " && " + shell_quote(reader_binary()) + "; echo $? > " +
+                    shell_quote(status_dir.path + "/status.tmp") + "; mv " +
+                    shell_quote(status_dir.path + "/status.tmp") + " " +
+                    shell_quote(status_dir.path + "/status") + "; echo finished; exec sleep 600"}) {
+    }
+
+    std::string status(int timeout_ms = 5000) const {
+        std::string s;
+        tmux.wait_until([&] { return !(s = read_file(status_dir.path + "/status")).empty(); },
+                        timeout_ms);
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+
+    void expect_terminal_restored() const {
+        EXPECT_TRUE(tmux.wait_for_text("finished"));
+        EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
+        EXPECT_EQ(tmux.display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+        EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+    }
+
+    TempDir status_dir;
+    Tmux tmux;
+};
+
+inline bool row_has(const Tmux& t, int y, const std::string& text) {
+    auto lines = t.lines();
+    return y >= 1 && y <= static_cast<int>(lines.size()) &&
+           lines[y - 1].find(text) != std::string::npos;
+}
+
+inline bool wait_row(const Tmux& t, int y, const std::string& text, int timeout_ms = 5000) {
+    return t.wait_until([&] { return row_has(t, y, text); }, timeout_ms);
+}
+
+// A left click at a 1-based cell, press and release in one write, as the
+// SGR reports the reader asked the terminal for.
+inline void click(const Tmux& t, int x, int y) {
+    std::string at = std::to_string(x) + ";" + std::to_string(y);
+    t.send_literal("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+}
+
+// Past the opening screen. Its key stays for the issue menu, which takes F2
+// for nothing.
+inline bool reach_issue_menu(const Tmux& t) {
+    if (!wait_row(t, 25, "Press any key when ready")) return false;
+    t.send_keys({"F2"});
+    return wait_row(t, 1, "Lirrowen Selection Menu");
+}
+
+}  // namespace e2e
