@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan clang clean format bench
+.PHONY: all build run test asan clang clean format bench fuzz fuzz-build
 
 all: build
 
@@ -47,4 +47,17 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-fuzz build-bench
+
+# The libFuzzer targets, built with clang under ASan and UBSan, then run for
+# FUZZ_SECONDS each in FUZZ_JOBS parallel jobs (CI runs them for a minute).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= $(JOBS)
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DLIRROWEN_FUZZ=ON -DLIRROWEN_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target decoder_fuzz loader_fuzz ui_fuzz
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+

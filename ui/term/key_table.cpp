@@ -106,44 +106,51 @@ std::span<const KeySequence> known_sequences() {
 }
 
 KeyTable::KeyTable() {
-    auto known = known_sequences();
-    m_entries.assign(known.begin(), known.end());
-    std::stable_sort(m_entries.begin(), m_entries.end(), by_seq);
-    m_entries.erase(
-        std::unique(m_entries.begin(), m_entries.end(),
-                    [](const KeySequence& a, const KeySequence& b) { return a.seq == b.seq; }),
-        m_entries.end());
+    static const auto known = [] {
+        auto k = known_sequences();
+        std::vector<KeySequence> t(k.begin(), k.end());
+        std::stable_sort(t.begin(), t.end(), by_seq);
+        t.erase(
+            std::unique(t.begin(), t.end(),
+                        [](const KeySequence& a, const KeySequence& b) { return a.seq == b.seq; }),
+            t.end());
+        return std::make_shared<const std::vector<KeySequence>>(std::move(t));
+    }();
+    m_entries = known;
 }
 
 void KeyTable::merge(std::span<const KeySequence> terminal_keys) {
+    auto merged = std::make_shared<std::vector<KeySequence>>(*m_entries);
     for (const KeySequence& k : terminal_keys) {
         if (k.seq.size() < 2 || k.seq[0] != '\x1b') continue;
-        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), k, by_seq);
-        if (it != m_entries.end() && it->seq == k.seq)
+        auto it = std::lower_bound(merged->begin(), merged->end(), k, by_seq);
+        if (it != merged->end() && it->seq == k.seq)
             it->word = k.word;
         else
-            m_entries.insert(it, k);
+            merged->insert(it, k);
     }
+    m_entries = std::move(merged);
 }
 
 KeyTable::Match KeyTable::match(std::string_view bytes) const {
+    const std::vector<KeySequence>& e = *m_entries;
     auto it = std::lower_bound(
-        m_entries.begin(), m_entries.end(), bytes,
-        [](const KeySequence& e, std::string_view b) { return std::string_view(e.seq) < b; });
-    if (it == m_entries.end() || std::string_view(it->seq).substr(0, bytes.size()) != bytes)
+        e.begin(), e.end(), bytes,
+        [](const KeySequence& k, std::string_view b) { return std::string_view(k.seq) < b; });
+    if (it == e.end() || std::string_view(it->seq).substr(0, bytes.size()) != bytes)
         return Match::None;
     if (it->seq.size() != bytes.size()) return Match::Prefix;
     auto next = std::next(it);
-    bool longer =
-        next != m_entries.end() && std::string_view(next->seq).substr(0, bytes.size()) == bytes;
+    bool longer = next != e.end() && std::string_view(next->seq).substr(0, bytes.size()) == bytes;
     return longer ? Match::ExactAndPrefix : Match::Exact;
 }
 
 uint16_t KeyTable::word(std::string_view bytes) const {
+    const std::vector<KeySequence>& e = *m_entries;
     auto it = std::lower_bound(
-        m_entries.begin(), m_entries.end(), bytes,
-        [](const KeySequence& e, std::string_view b) { return std::string_view(e.seq) < b; });
-    return it != m_entries.end() && it->seq == bytes ? it->word : key::Unknown;
+        e.begin(), e.end(), bytes,
+        [](const KeySequence& k, std::string_view b) { return std::string_view(k.seq) < b; });
+    return it != e.end() && it->seq == bytes ? it->word : key::Unknown;
 }
 
 }  // namespace ui::term

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,10 +40,12 @@ class KeyTable {
     // The word of an entry that is exactly these bytes (match() said Exact*).
     uint16_t word(std::string_view bytes) const;
 
-    std::span<const KeySequence> entries() const { return m_entries; }
+    std::span<const KeySequence> entries() const { return *m_entries; }
 
   private:
-    std::vector<KeySequence> m_entries;  // sorted by sequence, no duplicates
+    // Sorted by sequence, no duplicates; shared until merged into, so that
+    // a table is cheap to copy.
+    std::shared_ptr<const std::vector<KeySequence>> m_entries;
 };
 
 }  // namespace ui::term
