@@ -13,15 +13,21 @@ inline std::string samples_dir() {
     return std::string(LIRROWEN_SOURCE_DIR) + "/samples";
 }
 
-// The reader under a shell that records its exit status, then idles so the
-// pane (and the shell's screen) can still be read.
+// The reader under a shell that records the terminal's modes before and
+// after and the exit status, then idles so the pane (and the shell's screen)
+// can still be read. prefix goes before the program (env settings, limits,
+// another user), args after it.
 struct ShellRun {
-    explicit ShellRun(const std::string& dir)
+    explicit ShellRun(const std::string& dir, const std::string& prefix = "",
+                      const std::string& args = "")
         : tmux({"/bin/sh", "-c",
-                "cd " + shell_quote(dir) + " && " + shell_quote(reader_binary()) + "; echo $? > " +
-                    shell_quote(status_dir.path + "/status.tmp") + "; mv " +
-                    shell_quote(status_dir.path + "/status.tmp") + " " +
-                    shell_quote(status_dir.path + "/status") + "; echo finished; exec sleep 600"}) {
+                "cd " + shell_quote(dir) + " && stty -g > " + file("before") + "; " + prefix + " " +
+                    shell_quote(reader_binary()) + " " + args + "; echo $? > " +
+                    file("status.tmp") + "; mv " + file("status.tmp") + " " + file("status") +
+                    "; stty -g > " + file("after") + "; echo finished; exec sleep 600"}) {}
+
+    std::string file(const std::string& name) const {
+        return shell_quote(status_dir.path + "/" + name);
     }
 
     std::string status(int timeout_ms = 5000) const {
@@ -37,9 +43,13 @@ struct ShellRun {
         EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
         EXPECT_EQ(tmux.display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
         EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+        EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0");
+        std::string before = read_file(status_dir.path + "/before");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(read_file(status_dir.path + "/after"), before);
     }
 
-    TempDir status_dir;
+    TempDir status_dir;  // before tmux: the shell writes into it
     Tmux tmux;
 };
 
