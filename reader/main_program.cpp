@@ -1,4 +1,6 @@
 #include <cstring>
+#include <new>
+#include <optional>
 
 #include "reader/magazine_file.h"
 #include "reader/reader.h"
@@ -174,7 +176,14 @@ void Reader::notice_window() {
 }
 
 int run_reader(ui::Console& console, ui::Clock& clock, std::size_t heap_size) {
-    Heap heap(heap_size);
+    // A heap the system will not supply is the PC's heap overflow at start.
+    std::optional<Heap> memory;
+    try {
+        memory.emplace(heap_size);
+    } catch (const std::bad_alloc&) {
+        throw RuntimeError(pc_error::kHeapOverflow, "MAIN/HEAP");
+    }
+    Heap& heap = *memory;
     ui::Ui u(console, clock, heap);
     Reader r(u);
     return r.run();
