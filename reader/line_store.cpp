@@ -68,10 +68,13 @@ void Reader::load(bool indexed) {
             return;
         }
         ++TOTALLINES;
-        FILEVAR.read_line(INPUT);
-        S[TOTALLINES] = ui::STRINGTOHEAP(heap, ui::join("  ", INPUT));
+        // The line goes from the file's buffer straight into the store; only
+        // an index line is also taken into INPUT, to make its title.
+        std::string_view line = FILEVAR.next_line();
+        S[TOTALLINES] = ui::STRINGTOHEAP(heap, "  ", line);
         // Index lines past the last entry stay plain text.
-        if (indexed && is_index_line(INPUT) && TOTALPICKS < kMaxPicks) {
+        if (indexed && is_index_line(line) && TOTALPICKS < kMaxPicks) {
+            INPUT.assign(line);
             ++TOTALPICKS;
             set_title_prompt(TOTALPICKS, INPUT[0]);
             std::string entry = menu_entry(INPUT);

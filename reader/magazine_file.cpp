@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "reader/limits.h"
 #include "reader/runtime_error.h"
@@ -64,6 +65,7 @@ void MagazineFile::open(const std::string& name, const std::string& procedure) {
     m_pos = m_len = 0;
     m_at_end = false;
     if (!m_buf) m_buf = std::make_unique<unsigned char[]>(kBlockSize);
+    m_active = m_buf.get();
 
     const std::string path = ui::resolve_entry(name).value_or(name);
     // Look before opening, so a device is never opened at all; a symbolic
@@ -87,14 +89,27 @@ void MagazineFile::open(const std::string& name, const std::string& procedure) {
         ::close(fd);
         fail(err, "open");
     }
+    // An issue is read once from start to end: let the system read ahead
+    // (a long line's rest, or a sparse file, otherwise crawls).
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
 }
 
-bool MagazineFile::fill(const char* operation) {
+bool MagazineFile::fill(const char* operation, bool skipping) {
     if (m_pos < m_len) return true;
     if (m_at_end || m_fd < 0) return false;
+    // The rest of a long line goes by in large blocks: reading a file in
+    // small ones costs far more than scanning it (a sparse gigabyte takes
+    // seconds at 64 KiB a read, a tenth of one at a megabyte).
+    std::size_t size = kBlockSize;
+    m_active = m_buf.get();
+    if (skipping) {
+        if (!m_big) m_big = std::make_unique_for_overwrite<unsigned char[]>(kSkipBlockSize);
+        m_active = m_big.get();
+        size = kSkipBlockSize;
+    }
     for (;;) {
-        ssize_t n = ::read(m_fd, m_buf.get(), kBlockSize);
+        ssize_t n = ::read(m_fd, m_active, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno, operation);
@@ -106,37 +121,74 @@ bool MagazineFile::fill(const char* operation) {
     }
 }
 
-void MagazineFile::read_line(std::string& line) {
+namespace {
+
+// Where the line that starts at p ends within n bytes: the first CR or
+// Ctrl-Z, or n. Two memchr passes beat one byte loop by far.
+std::size_t line_end(const unsigned char* p, std::size_t n) {
+    const void* cr = std::memchr(p, kCr, n);
+    std::size_t limit =
+        cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p) : n;
+    const void* z = std::memchr(p, kCtrlZ, limit);
+    return z ? static_cast<std::size_t>(static_cast<const unsigned char*>(z) - p) : limit;
+}
+
+}  // namespace
+
+void MagazineFile::read_head(std::string& line) {
     line.clear();
     // Take characters up to a CR or Ctrl-Z, the end of the file, or 255.
     while (line.size() < kMaxLine && fill("read")) {
-        const unsigned char* b = m_buf.get() + m_pos;
+        const unsigned char* b = m_active + m_pos;
         std::size_t n = std::min(m_len - m_pos, kMaxLine - line.size());
-        std::size_t i = 0;
-        while (i < n && b[i] != kCr && b[i] != kCtrlZ) ++i;
+        std::size_t i = line_end(b, n);
         line.append(reinterpret_cast<const char*>(b), i);
         m_pos += i;
         if (i < n) break;
     }
+}
+
+void MagazineFile::read_line(std::string& line) {
+    read_head(line);
     // Skip the rest of the line and its CR (and an LF right after it), but
     // never a Ctrl-Z: that stays to mark the end of the text.
-    while (fill("read")) {
-        const unsigned char* b = m_buf.get() + m_pos;
+    while (fill("read", true)) {
         std::size_t n = m_len - m_pos;
-        std::size_t i = 0;
-        while (i < n && b[i] != kCr && b[i] != kCtrlZ) ++i;
+        std::size_t i = line_end(m_active + m_pos, n);
         m_pos += i;
         if (i == n) continue;
-        if (b[i] == kCtrlZ) return;
+        if (m_active[m_pos] == kCtrlZ) return;
         ++m_pos;
-        if (fill("read") && m_buf[m_pos] == kLf) ++m_pos;
+        if (fill("read") && m_active[m_pos] == kLf) ++m_pos;
         return;
     }
 }
 
+std::string_view MagazineFile::next_line() {
+    if (fill("read")) {
+        const unsigned char* b = m_active + m_pos;
+        std::size_t avail = m_len - m_pos;
+        std::size_t n = std::min(avail, kMaxLine);
+        std::size_t i = line_end(b, n);
+        // The usual line: it ends within the block, and its end can be passed
+        // without reading on (a CR as the block's last byte needs the next
+        // block to see whether an LF follows).
+        if (i < n && (b[i] == kCtrlZ || i + 1 < avail)) {
+            m_pos += i;
+            if (b[i] == kCr) {
+                ++m_pos;
+                if (m_active[m_pos] == kLf) ++m_pos;
+            }
+            return {reinterpret_cast<const char*>(b), i};
+        }
+    }
+    read_line(m_scratch);
+    return m_scratch;
+}
+
 bool MagazineFile::eof() {
     if (!fill("eof")) return true;
-    return m_buf[m_pos] == kCtrlZ;
+    return m_active[m_pos] == kCtrlZ;
 }
 
 void MagazineFile::close() {
@@ -144,6 +196,7 @@ void MagazineFile::close() {
     int r = ::close(m_fd);
     int err = errno;
     m_fd = -1;
+    m_big.reset();  // only a long line needed it
     m_pos = m_len = 0;
     m_at_end = false;
     // After EINTR the descriptor is gone on Linux and nothing was lost.
@@ -154,7 +207,7 @@ bool is_indexed(const std::string& first_line) {
     return first_line.size() >= 2 && first_line[0] == '<' && first_line[1] == '>';
 }
 
-bool is_index_line(const std::string& line) {
+bool is_index_line(std::string_view line) {
     return !line.empty() && (line[0] == '~' || line[0] == '^');
 }
 
@@ -163,14 +216,19 @@ std::string index_title(const std::string& line) {
 }
 
 std::string menu_entry(const std::string& line) {
-    return ui::cut(" " + index_title(line) + " ", kTitleLen);
+    std::string entry(1, ' ');
+    entry += index_title(line);
+    entry += ' ';
+    return ui::cut(entry, kTitleLen);
 }
 
 std::string read_first_line(const std::string& name) {
     MagazineFile file;
     file.open(name, "MAIN");
+    // Only the line's first characters count: a huge first line is never
+    // read to its end here, the loader skips it once.
     std::string line;
-    file.read_line(line);
+    file.read_head(line);
     file.close();
     return line;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace reader {
 
@@ -17,6 +18,7 @@ int pc_error_code(int err);
 class MagazineFile {
   public:
     static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kSkipBlockSize = 1024 * 1024;
     static constexpr std::size_t kMaxLine = 255;
 
     MagazineFile();
@@ -32,18 +34,27 @@ class MagazineFile {
 
     // The next line: at most 255 characters, the rest of the line skipped.
     void read_line(std::string& line);
+    // The next line's first characters, at most 255, and nothing further.
+    void read_head(std::string& line);
+    // The next line as read_line reads it, without a copy where it can: the
+    // view holds until the next read, eof() included.
+    std::string_view next_line();
     // True when no byte is left or the next one is a Ctrl-Z.
     bool eof();
     void close();
 
   private:
-    // Makes sure a byte is buffered; false at the end of the file.
-    bool fill(const char* operation);
+    // Makes sure a byte is buffered; false at the end of the file. While
+    // skipping the rest of a line, blocks are read large.
+    bool fill(const char* operation, bool skipping = false);
     [[noreturn]] void fail(int err, const char* operation) const;
 
     int m_fd = -1;
     std::string m_place;
     std::unique_ptr<unsigned char[]> m_buf;
+    std::unique_ptr<unsigned char[]> m_big;  // for skipping, made when first needed
+    unsigned char* m_active = nullptr;       // the block being read
+    std::string m_scratch;                   // a line that next_line could not show in place
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     bool m_at_end = false;  // the last read returned nothing
@@ -52,7 +63,7 @@ class MagazineFile {
 // The first line carries the index marker "<>" in columns 1 and 2.
 bool is_indexed(const std::string& first_line);
 // An index line starts with '~' (article) or '^' (review).
-bool is_index_line(const std::string& line);
+bool is_index_line(std::string_view line);
 // The title of an index line: the rest of it, trimmed of codes 0 to 32.
 std::string index_title(const std::string& line);
 // Blank, title, blank, cut to the 58 characters of a menu entry.

@@ -32,17 +32,24 @@ class MagazineFileTest : public testing::Test {
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
-    // Every line of the file, read the way the loaders read it.
+    // Every line of the file, read line by line; the loaders' way, lines
+    // shown in place where they can be, must give the very same lines.
     static std::vector<std::string> lines_of(const std::string& name) {
-        MagazineFile f;
+        MagazineFile f, g;
         f.open(name, "TEST");
-        std::vector<std::string> out;
+        g.open(name, "TEST");
+        std::vector<std::string> out, in_place;
         std::string line;
         do {
             f.read_line(line);
             out.push_back(line);
         } while (!f.eof());
+        do {
+            in_place.emplace_back(g.next_line());
+        } while (!g.eof());
         f.close();
+        g.close();
+        EXPECT_EQ(in_place, out);
         return out;
     }
     // The code and place of the stop that opening name gives.
@@ -121,6 +128,25 @@ TEST_F(MagazineFileTest, ManyLinesAcrossBlocksRoundTrip) {
     }
     write("LRW-1.TXT", bytes);
     EXPECT_EQ(lines_of("LRW-1.TXT"), want);
+}
+
+// The first-line test needs only the line's first characters: a huge
+// first line is not read to its end (the bytes read are counted by Linux).
+TEST_F(MagazineFileTest, FirstLineTestReadsOnlyTheLinesHead) {
+    write("LRW-1.TXT", std::string(20u << 20, 'z') + "\r\nsecond");
+    auto bytes_read = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        long long value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:") return value;
+        return -1LL;
+    };
+    long long before = bytes_read();
+    EXPECT_EQ(reader::read_first_line("LRW-1.TXT"), std::string(255, 'z'));
+    long long read = bytes_read() - before;
+    EXPECT_GE(read, 255);
+    EXPECT_LT(read, 1 << 20) << "read " << read << " bytes";
 }
 
 TEST(MagazineFormat, IndexMarker) {

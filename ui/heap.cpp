@@ -7,67 +7,92 @@
 
 namespace ui {
 
-Heap::Heap(std::size_t capacity) : m_bytes(capacity), m_free_total(capacity) {
-    if (capacity > 0) m_free.emplace(0, capacity);
-}
+Heap::Heap(std::size_t capacity) : m_bytes(capacity), m_free_total(capacity) {}
 
 HeapRef Heap::allocate(std::size_t size) {
     if (size == 0) size = 1;  // a real block, so the reference is not null
+    // First fit among the pieces freed below the top, lowest address first...
     for (auto it = m_free.begin(); it != m_free.end(); ++it) {
         if (it->second < size) continue;
         std::size_t offset = it->first;
         std::size_t rest = it->second - size;
-        m_free.erase(it);
-        if (rest > 0) m_free.emplace(offset + size, rest);
+        auto next = std::next(it);
+        if (rest > 0) {
+            // The piece left over keeps the node: no allocation of the map's own.
+            auto node = m_free.extract(it);
+            node.key() = offset + size;
+            node.mapped() = rest;
+            m_free.insert(next, std::move(node));
+        } else {
+            m_free.erase(it);
+        }
         m_free_total -= size;
         return static_cast<HeapRef>(offset + 1);
     }
-    return kNullRef;
+    // ...then the untouched space above the highest block, which a load of
+    // many lines takes one block after another at no cost.
+    if (capacity() - m_top < size) return kNullRef;
+    HeapRef ref = static_cast<HeapRef>(m_top + 1);
+    m_top += size;
+    m_free_total -= size;
+    return ref;
 }
 
 void Heap::release(HeapRef ref, std::size_t size) {
     if (ref == kNullRef) return;
     if (size == 0) size = 1;
     std::size_t offset = ref - 1;
-    if (offset + size > m_bytes.size()) throw std::logic_error("heap release out of range");
+    if (offset + size > m_top) throw std::logic_error("heap release out of range");
     auto next = m_free.lower_bound(offset);
     if (next != m_free.end() && next->first < offset + size)
         throw std::logic_error("heap block released twice");
-    if (next != m_free.begin()) {
-        auto prev = std::prev(next);
-        if (prev->first + prev->second > offset)
-            throw std::logic_error("heap block released twice");
-    }
+    auto prev = next != m_free.begin() ? std::prev(next) : m_free.end();
+    if (prev != m_free.end() && prev->first + prev->second > offset)
+        throw std::logic_error("heap block released twice");
     m_free_total += size;
     // Merge with the free neighbours on both sides.
-    if (next != m_free.end() && next->first == offset + size) {
-        size += next->second;
+    std::size_t start = offset, end = offset + size;
+    if (next != m_free.end() && next->first == end) {
+        end += next->second;
         next = m_free.erase(next);
     }
-    if (next != m_free.begin()) {
-        auto prev = std::prev(next);
-        if (prev->first + prev->second == offset) {
-            prev->second += size;
-            return;
+    bool joins_prev = prev != m_free.end() && prev->first + prev->second == start;
+    if (end == m_top) {
+        // A piece that reaches the top goes back to the untouched space.
+        if (joins_prev) {
+            start = prev->first;
+            m_free.erase(prev);
         }
+        m_top = start;
+        return;
     }
-    m_free.emplace(offset, size);
+    if (joins_prev) {
+        prev->second = end - prev->first;
+        return;
+    }
+    m_free.emplace_hint(next, start, end - start);
 }
 
 std::size_t Heap::largest_free_block() const {
-    std::size_t best = 0;
+    std::size_t best = capacity() - m_top;
     for (const auto& [offset, size] : m_free) best = std::max(best, size);
     return best;
 }
 
 HeapRef STRINGTOHEAP(Heap& heap, const std::string& s) {
-    std::size_t len = std::min<std::size_t>(s.size(), 255);
-    std::size_t n = len + 1;
-    if (heap.largest_free_block() < n) return kNullRef;
-    HeapRef ref = heap.allocate(n);
+    return STRINGTOHEAP(heap, std::string_view(), s);
+}
+
+HeapRef STRINGTOHEAP(Heap& heap, std::string_view a, std::string_view b) {
+    std::size_t first = std::min<std::size_t>(a.size(), 255);
+    std::size_t second = std::min<std::size_t>(b.size(), 255 - first);
+    // allocate() finds no piece exactly when the largest free block is too small.
+    HeapRef ref = heap.allocate(first + second + 1);
+    if (ref == kNullRef) return kNullRef;
     uint8_t* p = heap.data(ref);
-    p[0] = static_cast<uint8_t>(len);
-    std::memcpy(p + 1, s.data(), len);
+    p[0] = static_cast<uint8_t>(first + second);
+    if (first) std::memcpy(p + 1, a.data(), first);
+    if (second) std::memcpy(p + 1 + first, b.data(), second);
     return ref;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -36,12 +37,17 @@ class Heap {
 
   private:
     std::vector<uint8_t> m_bytes;
-    std::map<std::size_t, std::size_t> m_free;  // offset -> size, never touching
+    // Pieces freed below the top: offset -> size, never touching each other
+    // or the top.
+    std::map<std::size_t, std::size_t> m_free;
+    std::size_t m_top = 0;  // start of the untouched space above every block
     std::size_t m_free_total;
 };
 
 // Heap strings: a length byte and the characters, in a block of length + 1.
 HeapRef STRINGTOHEAP(Heap& heap, const std::string& s);
+// The heap string of a followed by b, cut to 255, made without a joined copy.
+HeapRef STRINGTOHEAP(Heap& heap, std::string_view a, std::string_view b);
 std::string STRINGFROMHEAP(const Heap& heap, HeapRef ref);
 void DISPOSESTRING(Heap& heap, HeapRef ref);
 

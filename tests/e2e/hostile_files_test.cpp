@@ -58,7 +58,7 @@ const FileCase kCases[] = {
          write(p, "");
          fs::resize_file(p, 1u << 30);
      },
-     Outcome::Plain, "  ", 0, 10},
+     Outcome::Plain, "  ", 0, 5},
     {"CR-only line ends", [](const std::string& p) { write(p, "one\rtwo\rthree"); }, Outcome::Plain,
      "  one"},
     {"LF-only line ends", [](const std::string& p) { write(p, "one\ntwo\nthree\n"); },
