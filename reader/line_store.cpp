@@ -61,7 +61,7 @@ void Reader::load(bool indexed) {
     m_shortage_reserve = heap.allocate(message_save_bytes());
     HeldBlock reserve{heap, m_shortage_reserve, message_save_bytes()};
 
-    FILEVAR.open(file_name(), indexed ? "LOADTITLEARRAY" : "LOADLINES");
+    FILEVAR.open(m_source, file_name(), indexed ? "LOADTITLEARRAY" : "LOADLINES");
     for (;;) {
         if (heap.free_memory() < kMemoryThreshold) {
             shortage();

@@ -1,16 +1,11 @@
 #include "reader/magazine_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "reader/limits.h"
 #include "reader/runtime_error.h"
-#include "ui/files.h"
 #include "ui/strings.h"
 
 namespace reader {
@@ -50,54 +45,30 @@ int pc_error_code(int err) {
 
 MagazineFile::MagazineFile() = default;
 
-MagazineFile::~MagazineFile() {
-    if (m_fd >= 0) ::close(m_fd);
+MagazineFile::~MagazineFile() = default;
+
+void MagazineFile::fail(int code, const char* operation) const {
+    throw RuntimeError(code, m_place + "/" + operation);
 }
 
-void MagazineFile::fail(int err, const char* operation) const {
-    throw RuntimeError(pc_error_code(err), m_place + "/" + operation);
-}
-
-void MagazineFile::open(const std::string& name, const std::string& procedure) {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+void MagazineFile::open(IssueSource& source, const std::string& name,
+                        const std::string& procedure) {
+    m_stream.reset();
     m_place = procedure;
     m_pos = m_len = 0;
     m_at_end = false;
     if (!m_buf) m_buf = std::make_unique<unsigned char[]>(kBlockSize);
     m_active = m_buf.get();
-
-    const std::string path = ui::resolve_entry(name).value_or(name);
-    // Look before opening, so a device is never opened at all; a symbolic
-    // link counts as what it points to.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) fail(errno, "open");
-    if (!S_ISREG(st.st_mode)) fail(EACCES, "open");
-
-    // O_NONBLOCK keeps a FIFO swapped in after the look from blocking the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fail(errno, "open");
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISREG(st.st_mode))
-        err = EACCES;
-    else if (int flags = ::fcntl(fd, F_GETFL);
-             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-        err = errno;
-    if (err != 0) {
-        ::close(fd);
-        fail(err, "open");
+    try {
+        m_stream = source.open(name);
+    } catch (const SourceError& e) {
+        fail(e.code, "open");
     }
-    // An issue is read once from start to end: let the system read ahead
-    // (a long line's rest, or a sparse file, otherwise crawls).
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    m_fd = fd;
 }
 
 bool MagazineFile::fill(const char* operation, bool skipping) {
     if (m_pos < m_len) return true;
-    if (m_at_end || m_fd < 0) return false;
+    if (m_at_end || !m_stream) return false;
     // The rest of a long line goes by in large blocks: reading a file in
     // small ones costs far more than scanning it (a sparse gigabyte takes
     // seconds at 64 KiB a read, a tenth of one at a megabyte).
@@ -108,17 +79,16 @@ bool MagazineFile::fill(const char* operation, bool skipping) {
         m_active = m_big.get();
         size = kSkipBlockSize;
     }
-    for (;;) {
-        ssize_t n = ::read(m_fd, m_active, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno, operation);
-        }
-        m_pos = 0;
-        m_len = static_cast<std::size_t>(n);
-        if (n == 0) m_at_end = true;
-        return n > 0;
+    std::size_t n = 0;
+    try {
+        n = m_stream->read(m_active, size);
+    } catch (const SourceError& e) {
+        fail(e.code, operation);
     }
+    m_pos = 0;
+    m_len = n;
+    if (n == 0) m_at_end = true;
+    return n > 0;
 }
 
 namespace {
@@ -192,15 +162,16 @@ bool MagazineFile::eof() {
 }
 
 void MagazineFile::close() {
-    if (m_fd < 0) return;
-    int r = ::close(m_fd);
-    int err = errno;
-    m_fd = -1;
+    if (!m_stream) return;
+    std::unique_ptr<ByteStream> stream = std::move(m_stream);
     m_big.reset();  // only a long line needed it
     m_pos = m_len = 0;
     m_at_end = false;
-    // After EINTR the descriptor is gone on Linux and nothing was lost.
-    if (r != 0 && err != EINTR) fail(err, "close");
+    try {
+        stream->close();
+    } catch (const SourceError& e) {
+        fail(e.code, "close");
+    }
 }
 
 bool is_indexed(const std::string& first_line) {
@@ -222,9 +193,9 @@ std::string menu_entry(const std::string& line) {
     return ui::cut(entry, kTitleLen);
 }
 
-std::string read_first_line(const std::string& name) {
+std::string read_first_line(IssueSource& source, const std::string& name) {
     MagazineFile file;
-    file.open(name, "MAIN");
+    file.open(source, name, "MAIN");
     // Only the line's first characters count: a huge first line is never
     // read to its end here, the loader skips it once.
     std::string line;

@@ -1,13 +1,15 @@
-// A magazine issue on disk: its bytes cut into lines (CR ends a line, an LF
-// right after it is dropped, Ctrl-Z ends the text, 255 characters kept per
-// line), the index marker on the first line, and the index lines that become
-// article-menu entries. Every operating-system failure is a fatal stop.
+// A magazine issue: its bytes, block by block from an issue source, cut into lines (CR ends a line,
+// an LF right after it is dropped, Ctrl-Z ends the text, 255 characters kept per line), the index
+// marker on the first line, and the index lines that become article-menu entries. Every
+// operating-system failure is a fatal stop.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "reader/issue_source.h"
 
 namespace reader {
 
@@ -26,11 +28,14 @@ class MagazineFile {
     MagazineFile(const MagazineFile&) = delete;
     MagazineFile& operator=(const MagazineFile&) = delete;
 
-    // Opens the entry EXIST would find for name (exact, else regardless of
-    // case). Failures stop with place "<procedure>/open"; later ones use
-    // "/read", "/eof" and "/close".
-    void open(const std::string& name, const std::string& procedure);
-    bool is_open() const { return m_fd >= 0; }
+    // Opens the issue of that name in source. Failures stop with place
+    // "<procedure>/open"; later ones use "/read", "/eof" and "/close".
+    void open(IssueSource& source, const std::string& name, const std::string& procedure);
+    // The same in the current directory: the entry EXIST would find.
+    void open(const std::string& name, const std::string& procedure) {
+        open(current_directory(), name, procedure);
+    }
+    bool is_open() const { return m_stream != nullptr; }
 
     // The next line: at most 255 characters, the rest of the line skipped.
     void read_line(std::string& line);
@@ -47,9 +52,9 @@ class MagazineFile {
     // Makes sure a byte is buffered; false at the end of the file. While
     // skipping the rest of a line, blocks are read large.
     bool fill(const char* operation, bool skipping = false);
-    [[noreturn]] void fail(int err, const char* operation) const;
+    [[noreturn]] void fail(int code, const char* operation) const;
 
-    int m_fd = -1;
+    std::unique_ptr<ByteStream> m_stream;
     std::string m_place;
     std::unique_ptr<unsigned char[]> m_buf;
     std::unique_ptr<unsigned char[]> m_big;  // for skipping, made when first needed
@@ -71,6 +76,9 @@ std::string menu_entry(const std::string& line);
 
 // The first-line test: opens name, reads line 1 and closes it again.
 // Failures stop with places "MAIN/open", "MAIN/read" and "MAIN/close".
-std::string read_first_line(const std::string& name);
+std::string read_first_line(IssueSource& source, const std::string& name);
+inline std::string read_first_line(const std::string& name) {
+    return read_first_line(current_directory(), name);
+}
 
 }  // namespace reader

@@ -5,7 +5,6 @@
 #include "reader/magazine_file.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
-#include "ui/files.h"
 #include "ui/strings.h"
 
 namespace reader {
@@ -97,12 +96,12 @@ bool Reader::reading_step() {
     LRWPICK();
     NOTENOUGHMEMORY = false;
     if (CHOICE == 0) return false;
-    if (!ui::EXIST(file_name())) {
+    if (!m_source.exists(file_name())) {
         not_found_window();
         return true;
     }
     // The file is closed again before either load opens it anew.
-    INPUT = read_first_line(file_name());
+    INPUT = read_first_line(m_source, file_name());
     if (is_indexed(INPUT)) {
         LOADTITLEARRAY();
         if (NOTENOUGHMEMORY) return true;
@@ -175,7 +174,7 @@ void Reader::notice_window() {
     close_on_any_key();
 }
 
-int run_reader(ui::Console& console, ui::Clock& clock, std::size_t heap_size) {
+int run_reader(ui::Console& console, ui::Clock& clock, IssueSource& source, std::size_t heap_size) {
     // A heap the system will not supply is the PC's heap overflow at start.
     std::optional<Heap> memory;
     try {
@@ -185,7 +184,7 @@ int run_reader(ui::Console& console, ui::Clock& clock, std::size_t heap_size) {
     }
     Heap& heap = *memory;
     ui::Ui u(console, clock, heap);
-    Reader r(u);
+    Reader r(u, source);
     return r.run();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reader/issue_source.h"
 #include "reader/limits.h"
 #include "reader/magazine_file.h"
 #include "reader/runtime_error.h"
@@ -28,7 +29,9 @@ constexpr ui::PICKCOLORARRAY PICKCOLORS1{
 
 class Reader {
   public:
-    explicit Reader(ui::Ui& ui) : m_ui(ui) {}
+    // Issues are looked up and read in source.
+    explicit Reader(ui::Ui& ui, IssueSource& source = current_directory())
+        : m_ui(ui), m_source(source) {}
 
     // The whole run: start-up, the reading loop and shut-down. Returns the
     // exit code; a fatal stop throws RuntimeError.
@@ -97,12 +100,14 @@ class Reader {
     void load(bool indexed);
 
     ui::Ui& m_ui;
+    IssueSource& m_source;
     // Held during a load so the shortage message can save the screen beneath it.
     ui::HeapRef m_shortage_reserve = ui::kNullRef;
 };
 
-// main()'s entry: one run on a console and a clock, with its own heap.
-int run_reader(ui::Console& console, ui::Clock& clock,
+// main()'s entry: one run on a console and a clock, with its own heap,
+// reading the issues in source.
+int run_reader(ui::Console& console, ui::Clock& clock, IssueSource& source,
                std::size_t heap_size = ui::Heap::kDefaultSize);
 
 }  // namespace reader

@@ -38,6 +38,43 @@ bool matches(const char* pattern, const char* name) {
 
 }  // namespace
 
+namespace {
+
+std::string joined(const std::string& dir, const std::string& entry) {
+    if (dir.empty()) return entry;
+    return dir.back() == '/' ? dir + entry : dir + "/" + entry;
+}
+
+// The matches of base in an open folder, in byte order.
+std::optional<std::string> first_match(DIR* d, const std::string& base) {
+    std::vector<std::string> hits;
+    while (dirent* e = readdir(d)) {
+        std::string entry = e->d_name;
+        if (entry == "." || entry == "..") continue;
+        if (matches(base.c_str(), entry.c_str())) hits.push_back(entry);
+    }
+    closedir(d);
+    if (hits.empty()) return std::nullopt;
+    return *std::min_element(hits.begin(), hits.end());
+}
+
+}  // namespace
+
+bool name_matches(const std::string& pattern, const std::string& name) {
+    return matches(pattern.c_str(), name.c_str());
+}
+
+std::optional<std::string> resolve_entry_in(const std::string& dir, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    bool wild = name.find_first_of("*?") != std::string::npos;
+    struct stat st {};
+    if (!wild && lstat(joined(dir, name).c_str(), &st) == 0) return joined(dir, name);
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return std::nullopt;
+    if (auto hit = first_match(d, name)) return joined(dir, *hit);
+    return std::nullopt;
+}
+
 std::optional<std::string> resolve_entry(const std::string& name) {
     bool wild = name.find_first_of("*?") != std::string::npos;
     struct stat st {};
@@ -60,16 +97,8 @@ std::optional<std::string> resolve_entry(const std::string& name) {
         }
     }
     if (!d) return std::nullopt;
-    std::vector<std::string> hits;
-    while (dirent* e = readdir(d)) {
-        std::string entry = e->d_name;
-        if (entry == "." || entry == "..") continue;
-        if (matches(base.c_str(), entry.c_str())) hits.push_back(entry);
-    }
-    closedir(d);
-    if (hits.empty()) return std::nullopt;
-    std::sort(hits.begin(), hits.end());
-    return prefix + hits.front();
+    if (auto hit = first_match(d, base)) return prefix + *hit;
+    return std::nullopt;
 }
 
 bool EXIST(const std::string& name) {

@@ -1,0 +1,39 @@
+// The command line: lirrowen [-h | --help] [-V | --version] [PLACE]. All of
+// it is settled before the terminal is touched, so help, version and usage
+// errors work without one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "reader/issue_source.h"
+
+namespace reader {
+
+// The program's exit status for a command line it cannot take.
+constexpr int kUsageExit = 2;
+
+struct CommandLine {
+    enum class Action { Read, Help, Version, Error };
+    Action action = Action::Read;
+    std::optional<std::string> place;  // Read: the folder or archive given
+    std::string error;                 // Error: the line for standard error, without newline
+};
+
+// Reads the options with getopt_long; --help and --version act when they
+// come, before anything after them is looked at.
+CommandLine parse_command_line(int argc, char* const argv[]);
+
+std::string usage_text();    // what --help prints
+std::string version_text();  // what --version prints: "lirrowen 1.0.0\n"
+
+// Where the issues of place are read: a folder, or an archive recognised by
+// its content. Without a source, error holds the line for standard error.
+struct Place {
+    std::unique_ptr<IssueSource> source;
+    std::string error;
+};
+Place open_place(const std::string& place);
+
+}  // namespace reader

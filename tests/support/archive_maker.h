@@ -1,0 +1,23 @@
+// Small archives for the tests, written with libarchive, and LHA archives
+// (which libarchive only reads) put together by hand from stored members.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct Member {
+    std::string name;
+    std::string bytes;
+    enum class Kind { File, Folder, Link } kind = Kind::File;
+};
+
+enum class ArchiveFormat { Zip, ZipStored, SevenZip, Tar, TarGz, Lha };
+
+// Writes members to path in that format; a passphrase makes a ZIP's
+// members encrypted. Throws std::runtime_error when libarchive fails.
+void write_archive(const std::string& path, ArchiveFormat format,
+                   const std::vector<Member>& members, const std::string& passphrase = "");
+
+}  // namespace testing_support
