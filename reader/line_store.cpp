@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kScanning = "Scanning Lirrowen #";
 
-// The shortage message window.
+// The shortage and cut-issue message window.
 constexpr int kMsgLeft = 10, kMsgTop = 10, kMsgRight = 70, kMsgBottom = 16;
 
 std::size_t message_save_bytes() {
@@ -62,6 +62,7 @@ void Reader::load(bool indexed) {
     HeldBlock reserve{heap, m_shortage_reserve, message_save_bytes()};
 
     FILEVAR.open(m_source, file_name(), indexed ? "LOADTITLEARRAY" : "LOADLINES");
+    bool cut = false;  // lines or index entries were left out
     for (;;) {
         if (heap.free_memory() < kMemoryThreshold) {
             shortage();
@@ -73,6 +74,7 @@ void Reader::load(bool indexed) {
         std::string_view line = FILEVAR.next_line();
         S[TOTALLINES] = ui::STRINGTOHEAP(heap, "  ", line);
         // Index lines past the last entry stay plain text.
+        if (indexed && is_index_line(line) && TOTALPICKS == kMaxPicks) cut = true;
         if (indexed && is_index_line(line) && TOTALPICKS < kMaxPicks) {
             INPUT.assign(line);
             ++TOTALPICKS;
@@ -85,11 +87,31 @@ void Reader::load(bool indexed) {
         }
         if (FILEVAR.eof()) break;
         // The store ends at line 10000; the rest of the file is not loaded.
-        if (TOTALLINES == kMaxLines) break;
+        if (TOTALLINES == kMaxLines) {
+            cut = true;
+            break;
+        }
     }
     FILEVAR.close();
     if (indexed) UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
     m_ui.RMWIN();
+    if (cut) {
+        // The message saves the screen beneath it in the reserve's place.
+        heap.release(m_shortage_reserve, message_save_bytes());
+        m_shortage_reserve = ui::kNullRef;
+        cut_message();
+    }
+}
+
+void Reader::cut_message() {
+    m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, WHITE, RED, 2);
+    m_ui.WRITECENTER(12, WHITE, RED,
+                     ui::cut("Lirrowen #" + FILETOREAD + " is longer than this reader can hold:"));
+    m_ui.WRITECENTER(13, WHITE, RED,
+                     "only its first " + ui::LONG2STR(kMaxLines) + " lines and " +
+                         ui::LONG2STR(kMaxPicks) + " articles are shown.");
+    m_ui.WRITECENTER(15, YELLOW, BLACK, " Press any key/mouse button to continue ");
+    close_on_any_key();
 }
 
 void Reader::shortage() {

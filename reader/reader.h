@@ -97,6 +97,7 @@ class Reader {
     void wait_any();          // wait until a key waits or a button is down, read nothing
     void close_on_any_key();  // a message window's wait, pause and removal
     void shortage();          // the shortage procedure of both loaders
+    void cut_message();       // the issue did not fit the line store or the index
     void load(bool indexed);
 
     ui::Ui& m_ui;

@@ -331,6 +331,7 @@ TEST_F(LineStoreTest, LinesPastTheTenThousandthAreNotLoaded) {
     file.push_back("L10002");
     make();
     write("LRW-3.TXT", join_lines(file));
+    con->key(key::Esc);  // closes the cut-issue message
     r->LOADTITLEARRAY();
     EXPECT_FALSE(r->NOTENOUGHMEMORY);
     EXPECT_EQ(r->TOTALLINES, 10000);
@@ -351,6 +352,7 @@ TEST_F(LineStoreTest, IndexLinesPastTheTwoHundredFiftiethStayText) {
     std::vector<std::string> file = {"<>"};
     for (int i = 1; i <= 251; ++i) file.push_back("~Title " + std::to_string(i));
     write("LRW-3.TXT", join_lines(file));
+    con->key(key::Esc);  // closes the cut-issue message
 
     r->LOADTITLEARRAY();
 
@@ -362,6 +364,75 @@ TEST_F(LineStoreTest, IndexLinesPastTheTwoHundredFiftiethStayText) {
     EXPECT_EQ(r->title_prompt(250), '~');
     EXPECT_EQ(r->line(252), "  ~Title 251");
     for (int i = 0; i < 16; ++i) EXPECT_EQ(heap->data(guard)[i], 0xA5);
+}
+
+// An issue cut at either limit says so once the scanning window is gone;
+// one within both limits loads without a word (a message would wait for a
+// key the script does not have).
+TEST_F(LineStoreTest, CutIssueIsAnnouncedAfterTheLoad) {
+    struct Case {
+        const char* what;
+        bool indexed;
+        int lines;        // in the file, the marker line included
+        int index_lines;  // of them, from line 2 on
+        bool cut;
+    };
+    const Case cases[] = {
+        {"both limits exactly", true, 10000, 250, false},
+        {"one line too many", true, 10001, 10, true},
+        {"one entry too many", true, 300, 251, true},
+        {"plain issue, one line too many", false, 10001, 0, true},
+        {"plain issue of index lines", false, 400, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make();
+        std::string bytes = c.indexed ? "<> big\r\n" : "plain\r\n";
+        for (int i = 2; i <= c.lines; ++i)
+            bytes += (i - 1 <= c.index_lines ? "~ Entry " : "text ") + std::to_string(i) + "\r\n";
+        write("LRW-3.TXT", bytes);
+        Screen before = u->screen(), message;
+        std::size_t depth_at_wait = 0;
+        uint16_t lines_at_wait = 0;
+        if (c.cut) {
+            at_wait([&] {
+                message = u->screen();
+                depth_at_wait = u->window_depth();
+                lines_at_wait = r->TOTALLINES;
+            });
+            con->key(key::Enter);
+        }
+
+        c.indexed ? r->LOADTITLEARRAY() : r->LOADLINES();
+
+        EXPECT_FALSE(r->NOTENOUGHMEMORY);
+        EXPECT_EQ(r->TOTALLINES, std::min(c.lines, 10000));
+        EXPECT_EQ(u->screen().cells, before.cells);
+        EXPECT_EQ(u->window_depth(), 0u);
+        EXPECT_TRUE(con->script_done());
+        if (!c.cut) continue;
+        // The scanning window is gone and the load is whole when the message waits.
+        EXPECT_EQ(depth_at_wait, 1u);
+        EXPECT_EQ(lines_at_wait, r->TOTALLINES);
+        EXPECT_EQ(message.at(10, 10), (Cell{201, 0x4F}));
+        EXPECT_EQ(message.at(70, 16), (Cell{188, 0x4F}));
+        // Centred in white on red, the rest of the window's rows blank.
+        for (auto [y, text] :
+             {std::pair{12, "Lirrowen #3 is longer than this reader can hold:"},
+              std::pair{13, "only its first 10000 lines and 250 articles are shown."}}) {
+            const int len = static_cast<int>(std::strlen(text)), x = 40 - len / 2;
+            EXPECT_EQ(message.row_text(y, 11, 69),
+                      std::string(x - 11, ' ') + text + std::string(69 - (x + len - 1), ' '));
+            EXPECT_TRUE(message.row_attr_is(y, 11, 69, 0x4F));
+        }
+        EXPECT_EQ(message.row_text(15, 20, 59), " Press any key/mouse button to continue ");
+        EXPECT_TRUE(message.row_attr_is(15, 20, 59, 0x0E));
+        // The key that closed it is still waiting for the next screen.
+        ASSERT_TRUE(u->KEYPRESSED());
+        EXPECT_EQ(u->READKEYWORD(), key::Enter);
+        r->DISPOSELINES();
+        EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
+    }
 }
 
 TEST_F(LineStoreTest, SmallIssueAfterALargeOneShowsNoOldLines) {

@@ -232,16 +232,19 @@ TEST(MainProgram, AfterAShortageTheNextIssueLoads) {
 // closed by a key: the pause while the button is still down.
 TEST(MainProgram, ButtonClosingAMessagePausesWhileHeld) {
     struct Case {
-        const char* file;  // the issue file, or none for the not-found window
+        std::string issue;  // issue 1, or none for the not-found window
         int prompt_row;
         const char* prompt;
     };
-    for (Case c : {Case{"", 15, " Press any key/mouse button to continue "},
-                   Case{"LRW-1.TXT", 17, " Press any key/mouse button to continue loading"}}) {
+    std::string overfull = "<> too many entries\r\n";
+    for (int i = 1; i <= 251; ++i) overfull += "~ Entry " + std::to_string(i) + "\r\n";
+    for (const Case& c : {Case{"", 15, " Press any key/mouse button to continue "},
+                          Case{"plain\r\n", 17, " Press any key/mouse button to continue loading"},
+                          Case{overfull, 15, " Press any key/mouse button to continue "}}) {
         uint64_t gone_after[2] = {0, 0};
         for (int by_button = 0; by_button < 2; ++by_button) {
             TempDir dir;
-            if (*c.file) dir.write(c.file, "plain\r\n");
+            if (!c.issue.empty()) dir.write("LRW-1.TXT", c.issue);
             Session run(true);
             uint64_t shown = 0;
             run.con.on_present = [&](const Screen& s) {
@@ -328,4 +331,48 @@ TEST(MainProgram, TheLoadingWindowIsShownBeforeTheLoad) {
         EXPECT_EQ(run.r.run(), 0);
         EXPECT_TRUE(shown) << (indexed ? "indexed" : "plain");
     }
+}
+
+// An issue past both limits: the cut message once the load is done, then
+// its article menu with the first 250 entries.
+TEST(MainProgram, CutIssueIsAnnouncedBeforeItsArticleMenu) {
+    TempDir dir;
+    std::string text = "<> Lirrowen #5, the long one\r\n";
+    int entries = 0;
+    for (int i = 2; i <= 10400; ++i)
+        text += i % 30 == 0 && entries < 300 ? "~ Article " + std::to_string(++entries) + "\r\n"
+                                             : "line " + std::to_string(i) + "\r\n";
+    ASSERT_EQ(entries, 300);
+    dir.write("LRW-5.TXT", text);
+    Session run;
+    int scanning_at_message = -1;
+    bool menu_before_message = false;
+    bool message_seen = false;
+    run.con.on_present = [&](const Screen& s) {
+        bool message = row_has(s, 12, "Lirrowen #5 is longer than this reader can hold:");
+        if (message && !message_seen) scanning_at_message = row_has(s, 14, "Scanning Lirrowen #5");
+        message_seen |= message;
+        menu_before_message |= !message_seen && row_has(s, 25, "Select article/review");
+    };
+    run.con.key(key::function(2), kGap);  // past the opening screen
+    for (int i = 0; i < 4; ++i) run.con.key(key::Down, kGap);
+    run.con.key(key::Enter, kGap);
+    Screen& message = run.snap();
+    run.con.key(key::function(2), kGap);  // closes it; the article menu drops the key
+    Screen& menu = run.snap();
+    run.con.key(key::End, kGap);
+    Screen& last = run.snap();
+    run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+    EXPECT_EQ(run.r.run(), 0);
+
+    EXPECT_EQ(scanning_at_message, 0);
+    EXPECT_FALSE(menu_before_message);
+    EXPECT_TRUE(row_has(message, 13, "only its first 10000 lines and 250 articles are shown."));
+    EXPECT_TRUE(row_has(message, 15, " Press any key/mouse button to continue "));
+    EXPECT_TRUE(row_has(menu, 25, "Select article/review you want to view"));
+    EXPECT_FALSE(row_has(menu, 12, "is longer than"));
+    EXPECT_TRUE(row_has(menu, 4, " Article 1 "));
+    EXPECT_EQ(run.r.TOTALPICKS, 250);
+    EXPECT_TRUE(row_has(last, 20, " Article 250 "));
+    EXPECT_EQ(run.heap.free_memory(), run.heap.capacity());
 }
