@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/e2e/reader_session.h"
+#include "tests/support/archive_maker.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -121,3 +123,95 @@ TEST_P(FatalStop, StopsWithRuntimeError005AndARestoredTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FatalStop, ::testing::Values("directory", "fifo", "unreadable"));
+
+namespace {
+
+// The names in a folder and below it, to show that nothing was written.
+std::vector<std::string> tree(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        out.push_back(fs::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// The sample issues named on the command line, as a folder or as a ZIP
+// archive (under a name that says nothing of its kind), read from an empty
+// working directory.
+class PlaceArgument : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlaceArgument, ReadsIndexedPlainAndLowerCaseIssuesAndMissesOne) {
+    TempDir holder, work;
+    std::string place;
+    if (GetParam() == "folder") {
+        place = holder.path + "/My Zines";
+        fs::copy(samples_dir(), place);
+    } else {
+        place = holder.path + "/issues.dat";
+        std::vector<testing_support::Member> members;
+        for (const char* name : {"LRW-1.TXT", "LRW-2.TXT", "LRW-4.TXT", "lrw-7.txt"})
+            members.push_back(
+                {std::string("lirrowen/") + name, read_file(samples_dir() + "/" + name)});
+        testing_support::write_archive(place, testing_support::ArchiveFormat::Zip, members);
+    }
+    const std::vector<std::string> before = tree(holder.path);
+    ShellRun run(work.path, "", shell_quote(place));
+    Tmux& t = run.tmux;
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
+    // The working directory stays where it was.
+    int pid = child_of(t.pane_pid());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"), fs::path(work.path));
+
+    t.send_keys({"Enter"});  // issue 1 carries an index
+    ASSERT_TRUE(wait_row(t, 25, "Select article/review you want to view")) << t.screen_text();
+    EXPECT_TRUE(row_has(t, 1, "Lirrowen #1"));
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
+
+    t.send_keys({"Down"});
+    t.send_keys({"Enter"});  // issue 2 is plain: the notice, then the whole text
+    ASSERT_TRUE(wait_row(t, 10, "Your copy of Lirrowen #2 does not contain the"))
+        << t.screen_text();
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(wait_row(t, 3, "Lirrowen #2 -- plain edition")) << t.screen_text();
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
+
+    t.send_keys({"Down"});
+    t.send_keys({"Enter"});  // issue 3 is not there
+    ASSERT_TRUE(wait_row(t, 10, "Lirrowen #3, file name LRW-3.TXT")) << t.screen_text();
+    t.send_keys({"F2"});  // closes the window; the menu drops the key
+    ASSERT_TRUE(t.wait_until([&] { return !row_has(t, 10, "Lirrowen #3, file name"); }));
+
+    for (int i = 0; i < 4; ++i) t.send_keys({"Down"});
+    t.send_keys({"Enter"});  // lrw-7.txt
+    ASSERT_TRUE(t.wait_for_text("Found in lower case")) << t.screen_text();
+    EXPECT_TRUE(row_has(t, 1, "Lirrowen #7"));
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));
+    t.send_keys({"Escape"});
+    EXPECT_EQ(run.status(), "0");
+    run.expect_terminal_restored();
+    EXPECT_EQ(tree(holder.path), before);
+    EXPECT_EQ(tree(work.path), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlaceArgument, ::testing::Values("folder", "zip"));
+
+// A member that cannot be read stops the program as a damaged file would.
+TEST(ReaderE2E, EncryptedMemberIsAReadError) {
+    TempDir holder;
+    std::string place = holder.path + "/locked.zip";
+    testing_support::write_archive(place, testing_support::ArchiveFormat::Zip,
+                                   {{"LRW-1.TXT", "<> secret\r\n~ hidden\r\n"}}, "password");
+    ShellRun run(holder.path, "", shell_quote(place));
+    Tmux& t = run.tmux;
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
+    t.send_keys({"Enter"});
+    EXPECT_EQ(run.status(), "100");
+    run.expect_terminal_restored();
+    EXPECT_TRUE(t.wait_for_text("Runtime error 100 at MAIN/read.")) << t.screen_text();
+}

@@ -251,6 +251,20 @@ TEST(TermExit, OneSideNotATerminalTouchesNothing) {
     }
 }
 
+TEST(TermExit, UsageErrorOnATerminalTouchesNothing) {
+    for (std::string args : {"--bogus", "/no/such/place"}) {
+        TempDir d;
+        std::string err = d.path + "/err";
+        Wrapped w(shell_quote(reader_binary()) + " " + args + " 2> " + shell_quote(err));
+        EXPECT_EQ(w.status(), "2") << args;
+        EXPECT_NE(read_file(err).find(args), std::string::npos) << read_file(err);
+        w.expect_restored();
+        std::vector<std::string> l = w.tmux.lines();
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l[0].substr(0, 8), "finished");
+    }
+}
+
 TEST(TermExit, TerminalThatCannotPlaceTheCursorIsRefused) {
     for (std::string term : {"dumb", "no-such-terminal"}) {
         TempDir d;
