@@ -1,9 +1,10 @@
-# The two set-up commands: `make run` and `make test`.
+# The set-up commands: `make run`, `make test`, `make install` and the rest.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all build run test asan clang clean format bench fuzz fuzz-build
+.PHONY: all build run test asan clang install package screenshots clean format bench fuzz fuzz-build
 
 all: build
 
@@ -14,9 +15,12 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd samples && ../$(BUILD)/lirrowen
+	$(BUILD)/lirrowen samples
 
-test: build
+# Tests are built only when asked for or when GoogleTest is there; here they are asked for.
+test:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLIRROWEN_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan:
@@ -43,11 +47,21 @@ bench:
 	$(PYTHON) bench/ttycompare.py --reader $(BENCH_BUILD)/lirrowen --gbench $(BENCH_BUILD)/gbench.json \
 		--json $(BENCH_BUILD)/tty.json $(BENCH_FLAGS)
 
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures, drawn again from the sample issues.
+screenshots: build
+	$(BUILD)/lirrowen_screenshots --samples samples docs
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-clang build-fuzz build-bench
+	rm -rf build build-asan build-clang build-fuzz build-bench build-bare
 
 # The libFuzzer targets, built with clang under ASan and UBSan, then run for
 # FUZZ_SECONDS each in FUZZ_JOBS parallel jobs (CI runs them for a minute).
