@@ -7,7 +7,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${out}")
 endif()
 foreach(f bin/lirrowen share/man/man1/lirrowen.1 share/doc/lirrowen/README.md
-          share/doc/lirrowen/LRW-1.TXT share/doc/lirrowen/lrw-7.txt)
+          share/doc/lirrowen/LRW-1.TXT share/doc/lirrowen/lrw-7.txt
+          share/doc/lirrowen/docs/viewer.svg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
