@@ -99,8 +99,8 @@ bool is_issue(archive_entry* e, const std::string& name) {
 
 enum class Next { Entry, Damaged, End };
 
-// The next member's header; a damaged one that cannot be told apart from
-// the issue wanted counts as damage.
+// The next member's header. One that cannot be read leaves the rest of the
+// archive unknown: that is damage, not the end.
 Next next_entry(archive* a, archive_entry** e) {
     for (int tries = 0; tries < kRetries; ++tries) {
         switch (archive_read_next_header(a, e)) {

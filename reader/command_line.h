@@ -26,7 +26,7 @@ struct CommandLine {
 CommandLine parse_command_line(int argc, char* const argv[]);
 
 std::string usage_text();    // what --help prints
-std::string version_text();  // what --version prints: "lirrowen 1.0.0\n"
+std::string version_text();  // what --version prints: "lirrowen VERSION\n"
 
 // Where the issues of place are read: a folder, or an archive recognised by
 // its content. Without a source, error holds the line for standard error.
