@@ -79,7 +79,7 @@ std::string usage_text() {
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the version and exit\n"
            "\n"
-           "Keys: arrows, PgUp/PgDn move; Enter opens; Esc goes back, and quits at the menu.\n"
+           "Keys: arrows, PgUp/PgDn move; Enter opens; Esc goes back (quits at the menu).\n"
            "\n"
            "More in the manual: man lirrowen\n";
 }
