@@ -45,17 +45,6 @@ int open_fds(int pid) {
     return n;
 }
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 }  // namespace
 
 TEST(NoTrace, AWholeReadingWritesNothingInTheFolderOrTheHomeFolder) {
@@ -115,7 +104,8 @@ TEST(NoTrace, TwoHundredIssueCyclesLeaveMemoryAndDescriptorsFlat) {
     long rss = status_kb(pid, "VmRSS:");
     int fds = open_fds(pid);
     for (int i = 20; i < 200; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
-    EXPECT_LE(status_kb(pid, "VmRSS:"), rss + 64) << "from " << rss << " kB";
+    // The sanitizers hold freed memory back for a while, so it grows there.
+    if (!sanitized()) EXPECT_LE(status_kb(pid, "VmRSS:"), rss + 64) << "from " << rss << " kB";
     EXPECT_EQ(open_fds(pid), fds);
     t.send_keys({"Escape"});
     EXPECT_EQ(run.status(), "0");

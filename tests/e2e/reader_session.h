@@ -9,6 +9,18 @@
 
 namespace e2e {
 
+// True in a build under AddressSanitizer, where the reader runs sanitized too.
+inline bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 inline std::string samples_dir() {
     return std::string(LIRROWEN_SOURCE_DIR) + "/samples";
 }
