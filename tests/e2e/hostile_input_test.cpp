@@ -85,7 +85,9 @@ TEST(HostileInput, AMegabytePastedAtOnce) {
     EXPECT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu", 5000)) << t.screen_text();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
     // The sanitizers hold freed memory back for a while, so it grows there.
-    if (!sanitized()) EXPECT_LT(rss_kb(pid), rss + 4096) << "the paste is not kept";
+    if (!sanitized()) {
+        EXPECT_LT(rss_kb(pid), rss + 4096) << "the paste is not kept";
+    }
     EXPECT_EQ(leave(run), "0");
     run.expect_terminal_restored();
 }

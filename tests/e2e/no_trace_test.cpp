@@ -105,7 +105,9 @@ TEST(NoTrace, TwoHundredIssueCyclesLeaveMemoryAndDescriptorsFlat) {
     int fds = open_fds(pid);
     for (int i = 20; i < 200; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
     // The sanitizers hold freed memory back for a while, so it grows there.
-    if (!sanitized()) EXPECT_LE(status_kb(pid, "VmRSS:"), rss + 64) << "from " << rss << " kB";
+    if (!sanitized()) {
+        EXPECT_LE(status_kb(pid, "VmRSS:"), rss + 64) << "from " << rss << " kB";
+    }
     EXPECT_EQ(open_fds(pid), fds);
     t.send_keys({"Escape"});
     EXPECT_EQ(run.status(), "0");
