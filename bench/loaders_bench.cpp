@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "reader/magazine_file.h"
 #include "reader/reader.h"
@@ -166,11 +167,48 @@ void BM_ReadMemchr(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
+// The floor of any load into memory: the limit above, and every line (its
+// first 253 characters) copied into an arena one after another, as the
+// store's heap takes them. The copies leave the cache: this is memory work
+// that the limit above never does.
+void BM_ReadMemchrCopy(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    Issues& issues = Issues::get();
+    const std::string path = issues.path(issues.number(lines, false));
+    std::string buf(reader::MagazineFile::kBlockSize, '\0');
+    std::vector<char> arena(static_cast<std::size_t>(lines) * 256 + 256);
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("cannot open the issue");
+            break;
+        }
+        char* to = arena.data();
+        for (;;) {
+            ssize_t n = ::read(fd, buf.data(), buf.size());
+            if (n <= 0) break;
+            const char* p = buf.data();
+            const char* end = p + n;
+            while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', end - p))) {
+                std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(cr - p), 253);
+                std::memcpy(to, p, len);
+                to += len + 3;
+                p = cr + 1;
+            }
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(arena.data());
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgName("lines")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_ReadMemchr)->Apply(sizes);
+BENCHMARK(BM_ReadMemchrCopy)->Apply(sizes);
 BENCHMARK(BM_LOADLINES)->Apply(sizes);
 BENCHMARK(BM_LOADTITLEARRAY)->Apply(sizes);
 

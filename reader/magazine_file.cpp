@@ -94,7 +94,8 @@ bool MagazineFile::fill(const char* operation, bool skipping) {
 namespace {
 
 // Where the line that starts at p ends within n bytes: the first CR or
-// Ctrl-Z, or n. Two memchr passes beat one byte loop by far.
+// Ctrl-Z, or n. Two passes of the library's memchr beat one byte loop (and
+// one hand-made sixteen-byte loop) by far.
 std::size_t line_end(const unsigned char* p, std::size_t n) {
     const void* cr = std::memchr(p, kCr, n);
     std::size_t limit =

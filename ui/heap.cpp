@@ -11,9 +11,14 @@ Heap::Heap(std::size_t capacity) : m_bytes(capacity), m_free_total(capacity) {}
 
 HeapRef Heap::allocate(std::size_t size) {
     if (size == 0) size = 1;  // a real block, so the reference is not null
-    // First fit among the pieces freed below the top, lowest address first...
-    for (auto it = m_free.begin(); it != m_free.end(); ++it) {
-        if (it->second < size) continue;
+    // First fit among the pieces freed below the top, lowest address first
+    // (not even looked at when none can be large enough)...
+    std::size_t largest = 0;
+    for (auto it = size <= m_hole_bound ? m_free.begin() : m_free.end(); it != m_free.end(); ++it) {
+        if (it->second < size) {
+            largest = std::max(largest, it->second);
+            continue;
+        }
         std::size_t offset = it->first;
         std::size_t rest = it->second - size;
         auto next = std::next(it);
@@ -29,6 +34,8 @@ HeapRef Heap::allocate(std::size_t size) {
         m_free_total -= size;
         return static_cast<HeapRef>(offset + 1);
     }
+    // A full look found the true largest piece.
+    if (size <= m_hole_bound) m_hole_bound = largest;
     // ...then the untouched space above the highest block, which a load of
     // many lines takes one block after another at no cost.
     if (capacity() - m_top < size) return kNullRef;
@@ -68,9 +75,11 @@ void Heap::release(HeapRef ref, std::size_t size) {
     }
     if (joins_prev) {
         prev->second = end - prev->first;
+        m_hole_bound = std::max(m_hole_bound, prev->second);
         return;
     }
     m_free.emplace_hint(next, start, end - start);
+    m_hole_bound = std::max(m_hole_bound, end - start);
 }
 
 std::size_t Heap::largest_free_block() const {
@@ -83,6 +92,16 @@ HeapRef STRINGTOHEAP(Heap& heap, const std::string& s) {
     return STRINGTOHEAP(heap, std::string_view(), s);
 }
 
+namespace {
+
+// A plain call of the library's copy: for a length the compiler can see is
+// at most 255 it would inline a string instruction, slower for such sizes.
+[[gnu::noinline]] void copy_bytes(uint8_t* to, const char* from, std::size_t n) {
+    std::memcpy(to, from, n);
+}
+
+}  // namespace
+
 HeapRef STRINGTOHEAP(Heap& heap, std::string_view a, std::string_view b) {
     std::size_t first = std::min<std::size_t>(a.size(), 255);
     std::size_t second = std::min<std::size_t>(b.size(), 255 - first);
@@ -91,8 +110,8 @@ HeapRef STRINGTOHEAP(Heap& heap, std::string_view a, std::string_view b) {
     if (ref == kNullRef) return kNullRef;
     uint8_t* p = heap.data(ref);
     p[0] = static_cast<uint8_t>(first + second);
-    if (first) std::memcpy(p + 1, a.data(), first);
-    if (second) std::memcpy(p + 1 + first, b.data(), second);
+    if (first) copy_bytes(p + 1, a.data(), first);
+    if (second) copy_bytes(p + 1 + first, b.data(), second);
     return ref;
 }
 

@@ -41,6 +41,8 @@ class Heap {
     // or the top.
     std::map<std::size_t, std::size_t> m_free;
     std::size_t m_top = 0;  // start of the untouched space above every block
+    // No piece in m_free is larger: a block above it is not looked for there.
+    std::size_t m_hole_bound = 0;
     std::size_t m_free_total;
 };
 
