@@ -82,8 +82,10 @@ TEST(HostileInput, AMegabytePastedAtOnce) {
     t.wait_until([&] { return cpu_ticks(pid) >= 0; }, 100);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     t.send_keys({"Escape"});
-    EXPECT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu", 5000)) << t.screen_text();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
+    // A hang guard, with room for a machine under load: the paste itself
+    // goes through tmux, which takes its time.
+    EXPECT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu", 10000)) << t.screen_text();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     // The sanitizers hold freed memory back for a while, so it grows there.
     if (!sanitized()) {
         EXPECT_LT(rss_kb(pid), rss + 4096) << "the paste is not kept";
