@@ -20,6 +20,29 @@ TEST(TermColours, VgaColoursOnTheFixedPartOfThe256Table) {
     for (int pc = 0; pc < 16; ++pc) EXPECT_GE(terminal_colour(pc, ColourClass::Indexed256), 16);
 }
 
+TEST(TermColours, ClassFromTheDescription) {
+    struct Case {
+        int colors, pairs;
+        bool sets;
+        const char* name;
+        ColourClass cls;
+        bool bright_background;
+    } cases[] = {
+        {256, 65536, true, "xterm-256color", ColourClass::Indexed256, false},
+        {8, 64, true, "xterm", ColourClass::Eight, false},
+        {8, 64, true, "linux", ColourClass::Eight, true},
+        {16, 64, true, "xterm-16color", ColourClass::Eight, false},  // too few pairs
+        {256, 65536, false, "odd", ColourClass::Mono, false},        // no setaf/setab
+        {-1, -1, true, "vt100", ColourClass::Mono, false},
+    };
+    for (const Case& c : cases) {
+        ColourSetup s = colour_setup(c.colors, c.pairs, c.sets, c.name);
+        EXPECT_EQ(s.cls, c.cls) << c.name;
+        EXPECT_EQ(s.blink_is_bright_background, c.bright_background && c.cls != ColourClass::Mono)
+            << c.name;
+    }
+}
+
 TEST(TermColours, ClassByColourCount) {
     EXPECT_EQ(colour_class(0), ColourClass::Mono);
     EXPECT_EQ(colour_class(8), ColourClass::Eight);
@@ -43,6 +66,9 @@ void expect_pairs_cover(const ColourSetup& setup) {
         for (int a = 0; a < 256; ++a) {
             TermStyle s = style_for(static_cast<uint8_t>(a), blink, setup);
             int fg = (a & 15) % n, bg = (blink ? (a >> 4) & 7 : a >> 4) % n;
+            // The colours a writer sends, beside the pair a curses program would use.
+            EXPECT_EQ(s.fg, terminal_colour(fg, setup.cls)) << a;
+            EXPECT_EQ(s.bg, terminal_colour(bg, setup.cls)) << a;
             if (s.pair == 0) {
                 ASSERT_TRUE(setup.short_of_pairs) << a;
                 EXPECT_EQ(fg, 7);

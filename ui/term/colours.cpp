@@ -11,17 +11,17 @@ constexpr std::array<uint32_t, 16> kVga = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-uint32_t entry_rgb(int n) {
+constexpr uint32_t entry_rgb(int n) {
     if (n >= 232) {
         uint32_t v = 8 + 10 * static_cast<uint32_t>(n - 232);
         return v << 16 | v << 8 | v;
     }
-    static constexpr uint32_t kLevels[] = {0, 95, 135, 175, 215, 255};
+    constexpr uint32_t kLevels[] = {0, 95, 135, 175, 215, 255};
     int i = n - 16;
     return kLevels[i / 36] << 16 | kLevels[i / 6 % 6] << 8 | kLevels[i % 6];
 }
 
-int distance(uint32_t a, uint32_t b) {
+constexpr int distance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         int x = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -29,6 +29,22 @@ int distance(uint32_t a, uint32_t b) {
     }
     return d;
 }
+
+constexpr int nearest_fixed(uint32_t rgb) {
+    int best = 16, best_d = distance(rgb, entry_rgb(16));
+    for (int n = 17; n < 256; ++n) {
+        int d = distance(rgb, entry_rgb(n));
+        if (d < best_d) best = n, best_d = d;
+    }
+    return best;
+}
+
+// The sixteen searches done by the compiler, not at every start.
+constexpr std::array<int, 16> kVga256 = [] {
+    std::array<int, 16> t{};
+    for (int pc = 0; pc < 16; ++pc) t[pc] = nearest_fixed(kVga[pc]);
+    return t;
+}();
 
 }  // namespace
 
@@ -48,18 +64,13 @@ uint32_t vga_rgb(int pc) {
 }
 
 int nearest_256(uint32_t rgb) {
-    int best = 16, best_d = distance(rgb, entry_rgb(16));
-    for (int n = 17; n < 256; ++n) {
-        int d = distance(rgb, entry_rgb(n));
-        if (d < best_d) best = n, best_d = d;
-    }
-    return best;
+    return nearest_fixed(rgb);
 }
 
 int terminal_colour(int pc, ColourClass cls) {
     switch (cls) {
         case ColourClass::Indexed256:
-            return nearest_256(vga_rgb(pc));
+            return kVga256[pc & 15];
         case ColourClass::Sixteen:
             return pc_to_ansi(pc & 15);
         case ColourClass::Eight:
@@ -68,6 +79,19 @@ int terminal_colour(int pc, ColourClass cls) {
             break;
     }
     return -1;
+}
+
+ColourSetup colour_setup(int colors, int pairs, bool sets_colours, const std::string& name) {
+    ColourSetup s;
+    s.cls = ColourClass::Mono;
+    if (colors <= 0 || !sets_colours) return s;
+    s.cls = colour_class(colors);
+    pairs = pairs > 0 ? pairs : 0;
+    while (s.cls != ColourClass::Mono && combinations(s.cls) > pairs)
+        s.cls = static_cast<ColourClass>(static_cast<int>(s.cls) - 1);
+    s.short_of_pairs = combinations(s.cls) >= pairs;
+    s.blink_is_bright_background = name.rfind("linux", 0) == 0;
+    return s;
 }
 
 int combinations(ColourClass cls) {
@@ -103,11 +127,15 @@ TermStyle style_for(uint8_t attr, bool blink_mode, const ColourSetup& setup) {
         case ColourClass::Indexed256:
         case ColourClass::Sixteen:
             s.pair = pair_number(bg * 16 + fg, setup);
+            s.fg = terminal_colour(fg, setup.cls);
+            s.bg = terminal_colour(bg, setup.cls);
             break;
         case ColourClass::Eight:
             s.bold = fg & 8;
             if ((bg & 8) && setup.blink_is_bright_background) s.blink = true;
             s.pair = pair_number((bg & 7) * 8 + (fg & 7), setup);
+            s.fg = terminal_colour(fg, setup.cls);
+            s.bg = terminal_colour(bg, setup.cls);
             break;
         case ColourClass::Mono:
             // Black and blue are the paper; any other background stands out.

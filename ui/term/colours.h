@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ui::term {
@@ -24,9 +25,17 @@ struct ColourSetup {
     bool short_of_pairs = false;
 };
 
-// How one attribute is drawn.
+// The class a terminal gets from its description: its number of colours,
+// lowered to what its pairs can hold, as a curses program would; none
+// without the strings that set colours. The Linux console (its name begins
+// with "linux") shows the blink attribute as a bright background.
+ColourSetup colour_setup(int colors, int pairs, bool sets_colours, const std::string& name);
+
+// How one attribute is drawn: its colour pair, and the terminal colours
+// the pair stands for (-1: the terminal's default, as in the Mono class).
 struct TermStyle {
     int pair = 0;
+    int fg = -1, bg = -1;
     bool bold = false;
     bool blink = false;
     bool reverse = false;
