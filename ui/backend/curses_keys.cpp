@@ -1,12 +1,11 @@
 #include "ui/backend/curses_keys.h"
 
-// Only the functions: the macro forms of curses clash with ordinary names.
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <string>
 
 #include "ui/keys.h"
+
+// Last: its capability macros take ordinary names (lines, columns).
+#include <term.h>
 
 namespace ui::curses_keys {
 

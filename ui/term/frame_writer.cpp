@@ -1,0 +1,587 @@
+#include "ui/term/frame_writer.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "ui/cp437.h"
+
+namespace ui::term {
+
+namespace {
+
+// Unchanged cells between two changes are written again rather than
+// skipped when that is shorter; past this many a move always wins.
+constexpr int kMaxBridge = 8;
+// Rough costs in bytes, to weigh a scroll against writing the changes: a
+// cursor move, and setting the scroll region, going there and back.
+constexpr int kMoveCost = 6;
+constexpr int kScrollCost = 24;
+
+// The parameters of an ECMA-48 SGR sequence ("\E[1m" gives "1").
+bool sgr_params(const std::string& s, std::string& params) {
+    if (s.size() < 3 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return false;
+    for (std::size_t i = 2; i + 1 < s.size(); ++i)
+        if (!((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == ':')) return false;
+    params = s.substr(2, s.size() - 3);
+    return true;
+}
+
+// Splits the reset into its SGR sequence and whatever else it does.
+bool split_reset(const std::string& s, std::string& tail) {
+    for (std::size_t at = s.find("\x1b["); at != std::string::npos; at = s.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || s[end] == ';')) ++end;
+        if (end < s.size() && s[end] == 'm') {
+            tail = s.substr(0, at) + s.substr(end + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t row_hash(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(const TermDescription& d, bool utf8, const ColourSetup& colours) : m_d(d) {
+    set_up_renditions(colours);
+    set_up_glyphs(utf8);
+    set_up_sgr();
+}
+
+void FrameWriter::set_up_renditions(const ColourSetup& colours) {
+    m_rends.assign(1, Rend{});
+    std::unordered_map<uint32_t, uint16_t> ids;
+    ids.reserve(512);
+    ids[0] = kDefault;
+    for (int blink = 0; blink < 2; ++blink)
+        for (int a = 0; a < 256; ++a) {
+            TermStyle s = style_for(static_cast<uint8_t>(a), blink != 0, colours);
+            Rend r;
+            r.fg = static_cast<int16_t>(s.fg);
+            r.bg = static_cast<int16_t>(s.bg);
+            r.bold = s.bold;
+            r.blink = s.blink;
+            r.reverse = s.reverse;
+            r.erase = r.reverse || (colours.blink_is_bright_background && r.blink) ? -1 : r.bg + 1;
+            uint32_t key = static_cast<uint32_t>(r.fg + 1) << 16 |
+                           static_cast<uint32_t>(r.bg + 1) << 4 | r.bold << 2 | r.blink << 1 |
+                           r.reverse;
+            auto [it, fresh] = ids.emplace(key, static_cast<uint16_t>(m_rends.size()));
+            if (fresh) m_rends.push_back(r);
+            m_rend_of[blink * 256 + a] = it->second;
+        }
+}
+
+void FrameWriter::set_up_glyphs(bool utf8) {
+    // The line-drawing letters the terminal has, and what it wants sent for them.
+    std::array<char, 128> acs_map{};
+    bool have_acs = !m_d.smacs.empty() && !m_d.rmacs.empty();
+    for (std::size_t i = 0; have_acs && i + 1 < m_d.acsc.size(); i += 2) {
+        auto from = static_cast<unsigned char>(m_d.acsc[i]);
+        auto to = static_cast<unsigned char>(m_d.acsc[i + 1]);
+        if (from < 128 && to >= 0x20 && to < 0x7F) acs_map[from] = static_cast<char>(to);
+    }
+    m_space_neutral = m_d.smacs == "\x0e" || m_d.smacs == "\x1b(0";
+    for (int c = 0; c < 256; ++c) {
+        Glyph& g = m_glyphs[c];
+        std::string bytes;
+        if (utf8) {
+            bytes = cp437_utf8(static_cast<uint8_t>(c));
+        } else {
+            Standin s = cp437_standin(static_cast<uint8_t>(c));
+            char mapped = s.acs != 0 ? acs_map[static_cast<unsigned char>(s.acs)] : 0;
+            g.acs = mapped != 0;
+            char ch = g.acs ? mapped : s.ascii;
+            bytes.assign(1, ch >= 0x20 && ch < 0x7F ? ch : ' ');
+        }
+        std::copy(bytes.begin(), bytes.end(), g.bytes);
+        g.len = static_cast<uint8_t>(bytes.size());
+        g.blank = !g.acs && bytes == " ";
+        g.canon = static_cast<uint8_t>(c);
+        for (int e = 0; e < c; ++e) {
+            const Glyph& o = m_glyphs[e];
+            if (o.acs == g.acs && std::string(o.bytes, o.len) == bytes) {
+                g.canon = static_cast<uint8_t>(e);
+                break;
+            }
+        }
+    }
+}
+
+void FrameWriter::set_up_sgr() {
+    std::string reset_tail;
+    m_csi_sgr = split_reset(m_d.sgr0, reset_tail);
+    auto attr = [&](const std::string& s, std::string& p) {
+        if (s.empty()) return;
+        if (!sgr_params(s, p)) m_csi_sgr = false;
+    };
+    attr(m_d.bold, m_bold_p);
+    attr(m_d.blink, m_blink_p);
+    attr(m_d.rev, m_rev_p);
+    for (const Rend& r : m_rends) {
+        for (auto [colour, cap, params] :
+             {std::tuple{r.fg, &m_d.setaf, &m_fg_p}, std::tuple{r.bg, &m_d.setab, &m_bg_p}}) {
+            if (colour < 0 || !(*params)[colour].empty()) continue;
+            std::string s = (*cap)(colour), p;
+            if (!sgr_params(s, p)) m_csi_sgr = false;
+            (*params)[colour] = p;
+        }
+    }
+    if (m_csi_sgr) {
+        m_reset_tail = reset_tail;
+        return;
+    }
+    // Not all in ECMA-48 form: the description's own strings, one by one.
+    m_reset_tail = m_d.sgr0;
+    m_bold_p = m_d.bold;
+    m_blink_p = m_d.blink;
+    m_rev_p = m_d.rev;
+    for (const Rend& r : m_rends) {
+        if (r.fg >= 0) m_fg_p[r.fg] = m_d.setaf(r.fg);
+        if (r.bg >= 0) m_bg_p[r.bg] = m_d.setab(r.bg);
+    }
+}
+
+void FrameWriter::set_layout(const Layout& layout) {
+    if (layout.cols == m_layout.cols && layout.rows == m_layout.rows && !m_full) return;
+    m_layout = layout;
+    invalidate();
+}
+
+void FrameWriter::invalidate() {
+    m_full = true;
+    m_rend = -1;
+    m_acs = -1;
+    m_visible = -1;
+    m_known = false;
+    m_pending = false;
+}
+
+bool FrameWriter::same(const TCell& shown, const TCell& want) const {
+    if (shown.glyph != want.glyph || shown.rend == kUnknown) return false;
+    if (shown.rend == want.rend) return true;
+    int key = m_rends[want.rend].erase;
+    return m_glyphs[want.glyph].blank && key >= 0 && m_rends[shown.rend].erase == key;
+}
+
+bool FrameWriter::bottom_right(int tx, int ty) const {
+    return tx == m_layout.cols - 1 && ty == m_layout.rows - 1;
+}
+
+void FrameWriter::rendition(uint16_t want, std::string& out) {
+    if (m_rend == want) return;
+    const Rend& r = m_rends[want];
+    const Rend* c = m_rend >= 0 ? &m_rends[static_cast<std::size_t>(m_rend)] : nullptr;
+    // Attributes go off, and colours back to the default, only by a reset.
+    bool reset = c == nullptr || (c->bold && !r.bold) || (c->blink && !r.blink) ||
+                 (c->reverse && !r.reverse) || (c->fg >= 0 && r.fg < 0) || (c->bg >= 0 && r.bg < 0);
+    bool bold = r.bold && (reset || !c->bold);
+    bool blink = r.blink && (reset || !c->blink);
+    bool rev = r.reverse && (reset || !c->reverse);
+    bool fg = r.fg >= 0 && (reset || c->fg != r.fg);
+    bool bg = r.bg >= 0 && (reset || c->bg != r.bg);
+    if (reset) out += m_reset_tail;
+    if (m_csi_sgr) {
+        std::size_t start = out.size();
+        out += "\x1b[";
+        auto param = [&](const std::string& p) {
+            if (out.size() > start + 2) out.push_back(';');
+            out += p;
+        };
+        if (reset) param("0");
+        if (bold) param(m_bold_p);
+        if (blink) param(m_blink_p);
+        if (rev) param(m_rev_p);
+        if (fg) param(m_fg_p[r.fg]);
+        if (bg) param(m_bg_p[r.bg]);
+        out.push_back('m');
+    } else {
+        if (bold) out += m_bold_p;
+        if (blink) out += m_blink_p;
+        if (rev) out += m_rev_p;
+        if (fg) out += m_fg_p[r.fg];
+        if (bg) out += m_bg_p[r.bg];
+    }
+    // Some resets leave the line-drawing set too (\E(B, ^O).
+    if (reset && !m_reset_tail.empty())
+        m_acs = !m_d.rmacs.empty() && m_reset_tail.find(m_d.rmacs) != std::string::npos ? 0 : -1;
+    m_rend = want;
+}
+
+void FrameWriter::acs(bool on, std::string& out) {
+    if (m_acs == (on ? 1 : 0)) return;
+    out += on ? m_d.smacs : m_d.rmacs;
+    m_acs = on ? 1 : 0;
+}
+
+void FrameWriter::cursor_visibility(bool visible, std::string& out) {
+    if (m_visible == (visible ? 1 : 0)) return;
+    out += visible ? m_d.cnorm : m_d.civis;
+    m_visible = visible ? 1 : 0;
+}
+
+bool FrameWriter::vertical(int from, int to, std::string& s) const {
+    if (from == to) return true;
+    int n = to > from ? to - from : from - to;
+    const std::string& one = to > from ? m_d.cud1 : m_d.cuu1;
+    const ParamString& many = to > from ? m_d.cud : m_d.cuu;
+    std::string best;
+    bool have = false;
+    auto consider = [&](std::string c) {
+        if (!have || c.size() < best.size()) best = std::move(c), have = true;
+    };
+    if (!one.empty() && n * one.size() <= 12) consider(repeat(one, n));
+    if (many.present()) consider(many(n));
+    if (m_d.vpa.present()) consider(m_d.vpa(to));
+    if (!have) return false;
+    s += best;
+    return true;
+}
+
+bool FrameWriter::horizontal(int from, int to, std::string& s) const {
+    if (from == to) return true;
+    int n = to > from ? to - from : from - to;
+    const std::string& one = to > from ? m_d.cuf1 : m_d.cub1;
+    const ParamString& many = to > from ? m_d.cuf : m_d.cub;
+    std::string best;
+    bool have = false;
+    auto consider = [&](std::string c) {
+        if (!have || c.size() < best.size()) best = std::move(c), have = true;
+    };
+    if (!one.empty() && n * one.size() <= 12) consider(repeat(one, n));
+    if (many.present()) consider(many(n));
+    if (m_d.hpa.present()) consider(m_d.hpa(to));
+    if (!have) return false;
+    s += best;
+    return true;
+}
+
+std::string FrameWriter::move_string(int tx, int ty) const {
+    std::string best = m_d.cup(ty, tx);
+    if (!m_known) return best;
+    std::string s;
+    // After a write in the last column only a return or an address is
+    // certain: terminals differ on where a relative move starts from there.
+    if (!m_pending && vertical(m_cy, ty, s) && horizontal(m_cx, tx, s) && s.size() < best.size())
+        best = s;
+    s = m_d.cr;
+    if (!m_d.cr.empty() && vertical(m_cy, ty, s) && horizontal(0, tx, s) && s.size() < best.size())
+        best = s;
+    return best;
+}
+
+void FrameWriter::move_to(int tx, int ty, std::string& out) {
+    if (m_known && !m_pending && m_cx == tx && m_cy == ty) return;
+    if (!m_d.msgr && m_rend > 0) {
+        const Rend& r = m_rends[static_cast<std::size_t>(m_rend)];
+        if (r.bold || r.blink || r.reverse) rendition(kDefault, out);
+    }
+    out += move_string(tx, ty);
+    m_cx = tx;
+    m_cy = ty;
+    m_known = true;
+    m_pending = false;
+}
+
+// To cell x of row y, the cells on the way written again where that is
+// shorter than a move (one cell of a pointer's step, a word between two).
+void FrameWriter::go_to(int x, int y, const TCell* want, std::string& out) {
+    int tx = m_layout.left + x, ty = m_layout.top + y;
+    int sx = m_cx - m_layout.left;
+    if (m_known && !m_pending && m_cy == ty && sx >= 0 && sx < x && x - sx <= kMaxBridge &&
+        m_rend >= 0) {
+        std::size_t cost = 0;
+        bool ok = true;
+        for (int i = sx; i < x && ok; ++i) {
+            const TCell& c = want[i];
+            const Glyph& g = m_glyphs[c.glyph];
+            bool rend_ok =
+                c.rend == m_rend ||
+                (g.blank && m_rends[c.rend].erase >= 0 &&
+                 m_rends[c.rend].erase == m_rends[static_cast<std::size_t>(m_rend)].erase);
+            bool acs_ok = g.acs ? m_acs == 1 : (g.blank && m_space_neutral) || m_acs == 0;
+            ok = rend_ok && acs_ok;
+            cost += g.len;
+        }
+        if (ok && cost <= move_string(tx, ty).size()) {
+            for (int i = sx; i < x; ++i) {
+                const Glyph& g = m_glyphs[want[i].glyph];
+                out.append(g.bytes, g.len);
+            }
+            m_cx = tx;
+            return;
+        }
+    }
+    move_to(tx, ty, out);
+}
+
+void FrameWriter::put(int tx, int ty, const TCell& c, std::string& out) {
+    const Glyph& g = m_glyphs[c.glyph];
+    bool wraps = bottom_right(tx, ty) && m_d.am && !m_d.xenl;
+    bool margins_off = false;
+    if (wraps) {
+        // A write in the bottom-right cell would scroll the whole terminal.
+        if (!m_d.rmam.empty() && !m_d.smam.empty()) {
+            margins_off = true;
+        } else {
+            int key = m_rends[c.rend].erase;
+            if (g.blank && key >= 0 && m_d.ech.present() && (m_d.bce || key == 0)) {
+                rendition(m_d.bce ? c.rend : kDefault, out);
+                m_d.ech.append(out, 1);
+            }
+            return;  // anything else stays as it was: no safe way to write it
+        }
+    }
+    bool blank_as_is = g.blank && m_rend >= 0 && m_rends[c.rend].erase >= 0 &&
+                       m_rends[static_cast<std::size_t>(m_rend)].erase == m_rends[c.rend].erase;
+    if (!blank_as_is) rendition(c.rend, out);
+    if (g.acs)
+        acs(true, out);
+    else if (!(g.blank && m_space_neutral))
+        acs(false, out);
+    if (margins_off) out += m_d.rmam;
+    out.append(g.bytes, g.len);
+    if (margins_off) out += m_d.smam;
+    if (tx < m_layout.cols - 1) {
+        m_cx = tx + 1;
+    } else if (margins_off || !m_d.am) {
+        m_cx = tx;  // stays in the last column
+    } else if (m_d.xenl) {
+        m_cx = tx;
+        m_pending = true;
+    } else {
+        m_known = false;  // wrapped to the next row
+    }
+}
+
+bool FrameWriter::try_erase(int x, int y, const TCell* want, std::string& out) {
+    const TCell& w = want[x];
+    int key = m_rends[w.rend].erase;
+    if (!m_glyphs[w.glyph].blank || key < 0) return false;
+    // Without erase in the current background, only the default background
+    // is certain, and only with the default rendition.
+    if (!m_d.bce && key != 0) return false;
+    int n = 1;
+    while (x + n < kCols && m_glyphs[want[x + n].glyph].blank &&
+           m_rends[want[x + n].rend].erase == key)
+        ++n;
+    bool to_end = x + n == kCols;
+    bool edge = m_layout.left + kCols == m_layout.cols;
+    bool use_el = to_end && !m_d.el.empty() && (edge || key == 0);
+    std::size_t cost;
+    if (use_el)
+        cost = m_d.el.size();
+    else if (m_d.ech.present())
+        cost = m_d.ech.size(n) + (to_end ? 0 : m_d.cuf.size(n));
+    else
+        return false;
+    if (cost >= static_cast<std::size_t>(n)) return false;
+    uint16_t via = kDefault;
+    if (m_d.bce)
+        via = m_rend >= 0 && m_rends[static_cast<std::size_t>(m_rend)].erase == key
+                  ? static_cast<uint16_t>(m_rend)
+                  : w.rend;
+    rendition(via, out);
+    if (use_el)
+        out += m_d.el;
+    else
+        m_d.ech.append(out, n);
+    TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
+    for (int i = x; i < x + n; ++i) shown[i] = want[i];
+    return true;
+}
+
+void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
+    TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
+    int x = 0;
+    for (;;) {
+        while (x < kCols && same(shown[x], want[x])) ++x;
+        if (x == kCols) return;
+        go_to(x, y, want, out);
+        while (x < kCols) {
+            if (try_erase(x, y, want, out)) {
+                while (x < kCols && same(shown[x], want[x])) ++x;
+                break;
+            }
+            put(m_layout.left + x, m_layout.top + y, want[x], out);
+            shown[x] = want[x];
+            ++x;
+            if (x < kCols && same(shown[x], want[x])) break;
+        }
+    }
+}
+
+void FrameWriter::clear_all(std::string& out) {
+    rendition(kDefault, out);
+    if (!m_d.clear.empty()) {
+        out += m_d.clear;
+    } else if (!m_d.ed.empty()) {
+        out += m_d.cup(0, 0) + m_d.ed;
+    } else {
+        for (int r = 0; r < m_layout.rows; ++r) out += m_d.cup(r, 0) + m_d.el;
+    }
+    m_known = false;
+    m_pending = false;
+    m_shown.fill(TCell{' ', 0, kDefault});
+    m_full = false;
+}
+
+void FrameWriter::notice(std::string& out) {
+    clear_all(out);
+    cursor_visibility(false, out);
+    for (const Layout::Line& line : m_layout.notice) {
+        move_to(line.x, line.y, out);
+        acs(false, out);
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            if (bottom_right(line.x + static_cast<int>(i), line.y) && m_d.am && !m_d.xenl) break;
+            char ch = line.text[i];
+            out.push_back(ch >= 0x20 && ch < 0x7F ? ch : '?');
+        }
+        m_known = false;
+    }
+}
+
+void FrameWriter::home() {
+    m_cx = m_cy = 0;
+    m_known = true;
+    m_pending = false;
+}
+
+void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::string& out) {
+    bool by_region = m_d.csr.present() && !m_d.ind.empty() && !m_d.ri.empty();
+    bool by_lines = m_d.il.present() && m_d.dl.present();
+    if (!by_region && !by_lines) return;
+
+    std::array<uint64_t, kRows> hw{}, hs{};
+    std::array<bool, kRows> known{};
+    // What writing each row's changes would cost, roughly: a move and the
+    // cells of every stretch of changes.
+    std::array<int, kRows> cost{};
+    for (int y = 0; y < kRows; ++y) {
+        const TCell* w = &want[static_cast<std::size_t>(y * kCols)];
+        const TCell* s = &m_shown[static_cast<std::size_t>(y * kCols)];
+        hw[y] = row_hash(w, sizeof(TCell) * kCols);
+        hs[y] = row_hash(s, sizeof(TCell) * kCols);
+        known[y] = std::none_of(s, s + kCols, [](const TCell& c) { return c.rend == kUnknown; });
+        bool in_run = false;
+        for (int x = 0; x < kCols; ++x) {
+            bool changed = !same(s[x], w[x]);
+            cost[y] += changed ? (in_run ? 1 : kMoveCost + 1) : 0;
+            in_run = changed;
+        }
+    }
+    // The block of rows that moved by n, whose scrolling saves the most.
+    int best_net = 0, best_a = 0, best_b = -1, best_n = 0;
+    for (int dir = -1; dir <= 1; dir += 2)
+        for (int n = 1; n < kRows; ++n) {
+            int a = -1;
+            for (int y = 0; y <= kRows; ++y) {
+                // dir -1: the rows moved up, their source is below them.
+                int from = dir < 0 ? y + n : y - n;
+                bool match =
+                    y < kRows && from >= 0 && from < kRows && known[from] && hw[y] == hs[from];
+                if (match && a < 0) a = y;
+                if (match || a < 0) continue;
+                int b = y - 1, gain = 0;
+                for (int r = a; r <= b; ++r) gain += cost[r];
+                // The rows the scroll empties must be written in full.
+                int v0 = dir < 0 ? b + 1 : a - n;
+                for (int r = v0; r < v0 + n; ++r) gain -= kMoveCost + kCols - cost[r];
+                int net = gain - kScrollCost - n;
+                if (net > best_net) {
+                    best_net = net;
+                    best_a = a;
+                    best_b = b;
+                    best_n = dir * n;
+                }
+                a = -1;
+            }
+        }
+    if (best_b < best_a) return;
+    int n = best_n < 0 ? -best_n : best_n;
+    bool up = best_n < 0;
+    int r0 = up ? best_a : best_a - n, r1 = up ? best_b + n : best_b;  // the region, screen rows
+    for (int y = best_a; y <= best_b; ++y) {
+        int from = up ? y + n : y - n;
+        if (!std::equal(&want[static_cast<std::size_t>(y * kCols)],
+                        &want[static_cast<std::size_t>(y * kCols + kCols)],
+                        &m_shown[static_cast<std::size_t>(from * kCols)]))
+            return;  // two rows of one hash
+    }
+
+    // Lines a scroll brings in take the current background across the
+    // whole terminal, margins included.
+    if (m_layout.cols > kCols) rendition(kDefault, out);
+    int top = m_layout.top, left = m_layout.left;
+    if (by_region) {
+        // Setting the region puts the cursor in the top left corner.
+        m_d.csr.append(out, top + r0, top + r1);
+        home();
+        move_to(left, top + (up ? r1 : r0), out);
+        for (int i = 0; i < n; ++i) out += up ? m_d.ind : m_d.ri;
+        m_d.csr.append(out, 0, m_layout.rows - 1);
+        home();
+    } else if (up) {
+        move_to(left, top + r0, out);
+        m_d.dl.append(out, n);
+        m_known = false;
+        move_to(left, top + r1 - n + 1, out);
+        m_d.il.append(out, n);
+        m_known = false;
+    } else {
+        move_to(left, top + r1 - n + 1, out);
+        m_d.dl.append(out, n);
+        m_known = false;
+        move_to(left, top + r0, out);
+        m_d.il.append(out, n);
+        m_known = false;
+    }
+    auto row = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
+    if (up) {
+        for (int y = r0; y <= r1 - n; ++y) std::copy(row(y + n), row(y + n) + kCols, row(y));
+        for (int y = r1 - n + 1; y <= r1; ++y) std::fill(row(y), row(y) + kCols, TCell{});
+    } else {
+        for (int y = r1; y >= r0 + n; --y) std::copy(row(y - n), row(y - n) + kCols, row(y));
+        for (int y = r0; y < r0 + n; ++y) std::fill(row(y), row(y) + kCols, TCell{});
+    }
+}
+
+void FrameWriter::write(const Frame& f, std::string& out) {
+    if (!m_layout.fits) {
+        if (m_full) notice(out);
+        return;
+    }
+    std::array<TCell, kCols * kRows> want;
+    const uint16_t* rends = &m_rend_of[f.blink ? 256 : 0];
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const Cell& c = f.cells[i];
+        want[i] = TCell{m_glyphs[c.ch].canon, 0, rends[c.attr]};
+    }
+    if (m_full)
+        clear_all(out);
+    else
+        scroll(want, out);
+    if (!f.cursor_visible) cursor_visibility(false, out);
+    for (int y = 0; y < kRows; ++y) write_row(y, &want[static_cast<std::size_t>(y * kCols)], out);
+    // A hidden cursor stays where it is, unless the terminal cannot hide it.
+    if (f.cursor_visible || m_d.civis.empty()) {
+        int cx = std::clamp(f.cursor_x, 1, kCols), cy = std::clamp(f.cursor_y, 1, kRows);
+        move_to(m_layout.left + cx - 1, m_layout.top + cy - 1, out);
+    }
+    if (f.cursor_visible) cursor_visibility(true, out);
+}
+
+}  // namespace ui::term
