@@ -125,14 +125,14 @@ TEST(TermExit, ExitWithoutShutdownStillRestores) {
 
 class TermSignal : public ::testing::TestWithParam<int> {};
 
-// A signal that asks the program to end makes it exit with 128 + n once the
-// terminal is back; a crash signal is raised again, so the program dies of it
-// (and keeps its core and status). A small perl parent tells the two apart:
-// it exits 200 for a death by signal and passes an exit status on.
-TEST_P(TermSignal, RestoresAndEndsWithTheSignalsStatus) {
+// A signal, one that asks the program to end or a crash, ends it once the
+// terminal is back as a death by that signal, so that its parent knows (a
+// shell script stops on Ctrl+C, a crash keeps its core). A small perl parent
+// tells a death by signal from an exit: it exits 100 + n for the first.
+TEST_P(TermSignal, RestoresAndDiesOfTheSignal) {
     int sig = GetParam();
-    bool crash = sig == SIGSEGV || sig == SIGABRT;
-    Wrapped w("perl -e '$r = system(@ARGV); exit(($r & 127) ? 200 : $r >> 8)' " + driver());
+    Wrapped w("perl -e '$r = system(@ARGV); exit(($r & 127) ? 100 + ($r & 127) : $r >> 8)' " +
+              driver());
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
     int pid = 0;
     ASSERT_TRUE(w.tmux.wait_until([&] {
@@ -140,7 +140,18 @@ TEST_P(TermSignal, RestoresAndEndsWithTheSignalsStatus) {
         return perl != 0 && (pid = child_of(perl)) != 0;
     }));
     ASSERT_EQ(kill(pid, sig), 0);
-    EXPECT_EQ(w.status(), crash ? "200" : std::to_string(128 + sig));
+    EXPECT_EQ(w.status(), std::to_string(100 + sig));
+    w.expect_restored();
+}
+
+// To a shell the same death shows as the status 128 + n.
+TEST(TermExit, ShellSeesTheSignalsStatus) {
+    Wrapped w(driver());
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    int pid = w.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(w.status(), std::to_string(128 + SIGTERM));
     w.expect_restored();
 }
 

@@ -93,12 +93,33 @@ TEST(TermSize, SmallerTerminalShowsANoticeAndKeepsRunning) {
     Tmux t({driver_binary()}, s);
     ASSERT_TRUE(t.wait_for_text("needs an 80x25"));
     EXPECT_TRUE(only_notice(t, 60, 20));
-    // Still running: keys reach it, and it draws in full once there is room.
+    // A key while only the notice shows does nothing: nobody could see what
+    // it would do.
     t.send_literal("c");
+    ASSERT_TRUE(t.wait_input_taken());
     t.resize(80, 25);
     ASSERT_TRUE(t.wait_for_text("termtest ready"));
-    EXPECT_EQ(t.display("#{cursor_flag}"), "1");
     EXPECT_EQ(t.screen_text().find("needs an"), std::string::npos);
+    EXPECT_EQ(trimmed(t.lines()[11]), "last: none");
+    EXPECT_EQ(t.display("#{cursor_flag}"), "0");
+    // With room, keys reach it again.
+    t.send_literal("c");
+    EXPECT_TRUE(t.wait_until([&] { return t.display("#{cursor_flag}") == "1"; }));
+}
+
+TEST(TermSize, ReaderTakesNoKeyWhileItsScreenIsHidden) {
+    Session s;
+    s.width = 60;
+    s.height = 20;
+    s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
+    Tmux t({reader_binary()}, s);
+    ASSERT_TRUE(t.wait_for_text("needs an 80x25"));
+    // Unseen, these would open an article and end the program.
+    t.send_keys({"Enter", "Enter", "Escape", "Escape", "Escape", "F2"});
+    ASSERT_TRUE(t.wait_input_taken());
+    t.resize(80, 25);
+    EXPECT_TRUE(t.wait_for_text("Press any key when ready")) << t.screen_text();
+    EXPECT_TRUE(process_alive(t.pane_pid()));
 }
 
 TEST(TermSize, ResizesBackAndForthLeaveNothingOver) {

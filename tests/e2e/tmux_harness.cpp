@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,6 +305,19 @@ bool Tmux::wait_for_text(const std::string& needle, int timeout_ms) const {
 
 bool Tmux::wait_for_dead(int timeout_ms) const {
     return wait_until([&] { return display("#{pane_dead}") == "1"; }, timeout_ms);
+}
+
+bool Tmux::wait_input_taken(int timeout_ms) const {
+    int fd = ::open(display("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool taken = wait_until(
+        [&] {
+            int n = -1;
+            return ioctl(fd, FIONREAD, &n) == 0 && n == 0;
+        },
+        timeout_ms);
+    ::close(fd);
+    return taken;
 }
 
 void Tmux::resize(int width, int height) const {

@@ -65,6 +65,8 @@ class Tmux {
     bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000) const;
     bool wait_for_text(const std::string& needle, int timeout_ms = 5000) const;
     bool wait_for_dead(int timeout_ms = 5000) const;
+    // Waits until the program has read everything sent to it so far.
+    bool wait_input_taken(int timeout_ms = 5000) const;
 
     void resize(int width, int height) const;
     void kill_pane() const;

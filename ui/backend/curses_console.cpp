@@ -1,11 +1,11 @@
 #include "ui/backend/curses_console.h"
 
-// Only the functions: the macro forms of curses clash with ordinary names.
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,13 +17,13 @@
 #include <cstring>
 #include <optional>
 
-#include "ui/backend/curses_keys.h"
+#include "ui/backend/curses_output.h"
 #include "ui/backend/curses_signals.h"
+#include "ui/backend/curses_terminfo.h"
 #include "ui/backend/real_clock.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
 #include "ui/term/colours.h"
 #include "ui/term/decode.h"
+#include "ui/term/frame_writer.h"
 #include "ui/term/key_table.h"
 #include "ui/term/layout.h"
 
@@ -37,28 +37,8 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-void write_out(const std::string& s) {
-    terminal_signals::write_all(s.data(), s.size());
-}
-
-// A terminal capability without its padding ("$<2>"), which only tputs
-// understands; empty when the description lacks it.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    std::string out;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        out.push_back(*p);
-    }
-    return out;
-}
+// How long the way out waits for a terminal that takes nothing.
+constexpr int kLeaveBudgetMs = 500;
 
 bool names_utf8(const char* v) {
     if (v == nullptr) return false;
@@ -68,8 +48,7 @@ bool names_utf8(const char* v) {
 }
 
 // Sets the locale from the environment; true when it is UTF-8. A UTF-8
-// locale that is named but not installed still means a UTF-8 terminal, so
-// the C library's own UTF-8 locale stands in for it.
+// locale that is named but not installed still means a UTF-8 terminal.
 bool choose_locale() {
     if (std::setlocale(LC_ALL, "") != nullptr)
         return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -81,26 +60,28 @@ bool choose_locale() {
             break;
         }
     }
-    if (names_utf8(named) && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) return true;
     std::setlocale(LC_ALL, "C");
-    return false;
+    return names_utf8(named);
 }
 
-// Emptied before it is left: after a resize tmux keeps what stood beyond
-// the alternate screen's first width and shows it on the normal screen.
-std::string leave_alternate_screen_prefix() {
-    if (capability("rmcup").empty()) return {};
-    return (capability("sgr0").empty() ? "\x1b[0m" : capability("sgr0")) + capability("clear");
+int env_number(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atoi(v) : 0;
 }
 
-std::string leave_alternate_screen() {
-    return leave_alternate_screen_prefix() + capability("rmcup");
+// Raw input, no echo, no signals from keys, no flow control, and output
+// exactly as written (a line feed moves down only).
+termios raw_modes(termios t) {
+    t.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
 }
-
-struct Glyph {
-    wchar_t wch = L' ';
-    attr_t extra = A_NORMAL;
-};
 
 }  // namespace
 
@@ -109,235 +90,181 @@ bool stdio_are_terminals() {
 }
 
 struct CursesConsole::Impl {
-    SCREEN* scr = nullptr;
+    TerminalOptions opt;
     bool active = false;
     bool utf8 = true;
     bool mouse = false;
-    std::string term_name;
+    term::TermDescription desc;
     term::ColourSetup colours;
-    std::array<std::array<term::TermStyle, 256>, 2> styles{};
-    std::array<Glyph, 256> glyphs{};
+    std::optional<term::FrameWriter> writer;
     term::InputDecoder decoder;
     term::Layout layout;
+
+    // Output goes through a descriptor of our own where the terminal can be
+    // opened again, so that making it non-blocking touches no other program.
+    int own_fd = -1;
+    int saved_flags = -1;  // flags of the shared descriptor made non-blocking
+    TerminalOutput out;
+    std::string frame;
+    std::string enter, leave;
+    bool entered = false;
+    bool cancel = false;  // a frame was cut short: the next output cancels it first
 
     // The frame last handed to present, kept to draw again after a resize.
     Screen screen{};
     Pointer pointer{};
     bool have_screen = false;
     bool pointer_seen = false;
-
-    // What the terminal shows.
-    std::array<Cell, kCols * kRows> shown{};
-    bool shown_blink = true;
-    bool full_repaint = true;
-    int cursor_visible = -1;  // -1: unknown to the terminal
-    int cursor_x = -1, cursor_y = -1;
     int empty_reads = 0;
 
     void set_up();
-    void set_up_colours();
-    void set_up_glyphs();
+    void open_output();
     void update_size();
+    void arm();
     void handle_signals();
     void render();
-    void render_notice();
+    void flush_output();
     bool drain();
     void collect(std::vector<InputEvent>& out);
+    void restore_modes();
 };
 
 void CursesConsole::Impl::set_up() {
-    utf8 = choose_locale();
-    terminal_signals::install();
-    terminal_signals::save_original_modes(STDIN_FILENO);
-    use_tioctl(TRUE);
-    scr = newterm(nullptr, stdout, stdin);
-    if (scr == nullptr) {
-        const char* t = std::getenv("TERM");
-        throw TerminalError(std::string("cannot use the terminal type \"") + (t ? t : "") + "\"");
-    }
-    active = true;
-    term_name = termname();
-    if (capability("cup").empty()) {
+    utf8 = opt.utf8 < 0 ? choose_locale() : opt.utf8 != 0;
+    std::string error;
+    if (!terminfo::load(opt.term, opt.out_fd, desc, error)) throw TerminalError(error);
+    if (!desc.cup.present())
         // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
-        endwin();
-        delscreen(scr);
-        active = false;
-        throw TerminalError("the terminal type \"" + term_name + "\" cannot place the cursor");
+        throw TerminalError("the terminal type \"" + desc.name + "\" cannot place the cursor");
+    if (!terminal_signals::install())
+        throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
+    open_output();
+    terminal_signals::set_terminal(opt.in_fd, out.fd());
+    terminal_signals::save_original_modes();
+    termios t{};
+    if (tcgetattr(opt.in_fd, &t) == 0) {
+        termios raw = raw_modes(t);
+        tcsetattr(opt.in_fd, TCSANOW, &raw);
     }
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    meta(stdscr, TRUE);
-    // Input is ours alone: the library must never look at the terminal's
-    // input, not even to cut a refresh short when keys are waiting.
-    typeahead(-1);
-    set_up_colours();
-    set_up_glyphs();
+    terminal_signals::save_program_modes();
+    active = true;
+
+    colours = term::colour_setup(desc.colors, desc.pairs,
+                                 desc.setaf.present() && desc.setab.present(), desc.name);
+    writer.emplace(desc, utf8, colours);
     term::KeyTable table;
-    table.merge(curses_keys::terminfo_keys());
+    table.merge(desc.keys);
     decoder =
         term::InputDecoder(utf8, std::move(table), term::escape_delay_ms(std::getenv("ESCDELAY")));
-    mouse = !capability("kmous").empty();
-
-    layout = term::make_layout(COLS, LINES);
-    werase(stdscr);
-    curs_set(0);
-    cursor_visible = 0;
-    wnoutrefresh(stdscr);
-    doupdate();
+    mouse = !desc.kmous.empty();
+    update_size();
     // The keypad's application mode, so that its keys send what the
-    // description says they do.
-    write_out(capability("smkx"));
-    if (mouse) write_out(kMouseOn);
-
-    std::string leave = (mouse ? kMouseOff : "") + capability("cnorm") + capability("rmkx");
-    leave += capability("rmcup").empty() ? "\x1b[0m" : leave_alternate_screen();
-    std::string enter = capability("smcup") + capability("smkx") + (mouse ? kMouseOn : "");
-    terminal_signals::save_program_modes(STDIN_FILENO);
-    terminal_signals::arm(leave, enter);
+    // description says they do; the line-drawing set made ready.
+    enter = desc.smcup + desc.enacs + desc.smkx + (mouse ? kMouseOn : "");
 }
 
-void CursesConsole::Impl::set_up_colours() {
-    colours = {};
-    colours.cls = term::ColourClass::Mono;
-    if (has_colors() && start_color() == OK) {
-        colours.cls = term::colour_class(COLORS);
-        // Fewer pairs than combinations: fall back to a class that fits.
-        while (colours.cls != term::ColourClass::Mono &&
-               term::combinations(colours.cls) > COLOR_PAIRS)
-            colours.cls = static_cast<term::ColourClass>(static_cast<int>(colours.cls) - 1);
-        colours.short_of_pairs = term::combinations(colours.cls) >= COLOR_PAIRS;
-        colours.blink_is_bright_background = term_name.rfind("linux", 0) == 0;
-        if (colours.short_of_pairs)
-            assume_default_colors(term::terminal_colour(7, colours.cls),
-                                  term::terminal_colour(0, colours.cls));
-        else
-            use_default_colors();
-        for (const term::PairColours& p : term::pairs_for(colours))
-            init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg),
-                      static_cast<short>(p.bg));
-    }
-    for (int blink = 0; blink < 2; ++blink)
-        for (int a = 0; a < 256; ++a)
-            styles[blink][a] = term::style_for(static_cast<uint8_t>(a), blink != 0, colours);
-}
-
-void CursesConsole::Impl::set_up_glyphs() {
-    for (int c = 0; c < 256; ++c) {
-        Glyph& g = glyphs[c];
-        if (utf8) {
-            g.wch = static_cast<wchar_t>(cp437_to_unicode(static_cast<uint8_t>(c)));
-            continue;
-        }
-        // Without Unicode: the terminal's line-drawing set where the byte has
-        // a letter there (the library substitutes ASCII where the terminal
-        // lacks the set), else an ASCII stand-in.
-        Standin s = cp437_standin(static_cast<uint8_t>(c));
-        g.wch = static_cast<wchar_t>(static_cast<unsigned char>(s.ascii));
-        if (s.acs != 0) {
-            const cchar_t* w = NCURSES_WACS(s.acs);
-            wchar_t wch[CCHARW_MAX + 1] = {};
-            attr_t attrs = 0;
-            short pair = 0;
-            if (getcchar(w, wch, &attrs, &pair, nullptr) != ERR && wch[0] != 0) {
-                g.wch = wch[0];
-                g.extra = attrs & A_ALTCHARSET;
-            }
+void CursesConsole::Impl::open_output() {
+    char name[256];
+    int fd = -1;
+    if (ttyname_r(opt.out_fd, name, sizeof name) == 0) {
+        fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        struct stat a {
+        }, b{};
+        if (fd >= 0 &&
+            (fstat(fd, &a) != 0 || fstat(opt.out_fd, &b) != 0 || a.st_rdev != b.st_rdev)) {
+            ::close(fd);
+            fd = -1;
         }
     }
+    if (fd >= 0) {
+        own_fd = fd;
+        out = TerminalOutput(fd);
+        return;
+    }
+    // The shared descriptor then, non-blocking only while the program runs.
+    saved_flags = fcntl(opt.out_fd, F_GETFL);
+    if (saved_flags >= 0) {
+        fcntl(opt.out_fd, F_SETFL, saved_flags | O_NONBLOCK);
+        terminal_signals::restore_flags_on_exit(opt.out_fd, saved_flags);
+    }
+    out = TerminalOutput(opt.out_fd);
 }
 
+// The size from the terminal; sizes it cannot tell come from the
+// environment or the description. Any size goes: only the 80x25 screen is
+// kept, however large the terminal.
 void CursesConsole::Impl::update_size() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-        (ws.ws_row != LINES || ws.ws_col != COLS))
-        resizeterm(ws.ws_row, ws.ws_col);
-    term::Layout l = term::make_layout(COLS, LINES);
-    if (l.cols != layout.cols || l.rows != layout.rows) {
-        layout = l;
-        full_repaint = true;
+    int cols = layout.cols, rows = layout.rows;
+    if (!writer || writer->layout().cols == 0) {
+        cols = env_number("COLUMNS") > 0 ? env_number("COLUMNS") : desc.init_cols;
+        rows = env_number("LINES") > 0 ? env_number("LINES") : desc.init_rows;
+        if (cols <= 0) cols = 80;
+        if (rows <= 0) rows = 24;
     }
+    winsize ws{};
+    if (ioctl(out.fd(), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    }
+    if (cols != layout.cols || rows != layout.rows || writer->layout().cols == 0) {
+        layout = term::make_layout(cols, rows);
+        writer->set_layout(layout);
+    }
+    arm();
+}
+
+// The way out as this terminal needs it now: the scroll region, the last
+// row and the size it had may have changed.
+void CursesConsole::Impl::arm() {
+    leave = (mouse ? kMouseOff : "") + desc.rmkx + desc.sgr0;
+    if (desc.csr.present()) leave += desc.csr(0, std::max(layout.rows, 1) - 1);
+    if (!desc.rmcup.empty())
+        // Emptied before it is left: after a resize tmux keeps what stood
+        // beyond the alternate screen's first width and shows it on the
+        // normal screen.
+        leave += desc.clear + desc.cnorm + desc.rmcup;
+    else
+        leave += desc.cup(std::max(layout.rows, 1) - 1, 0) + desc.cnorm;
+    if (entered) terminal_signals::arm(leave, enter);
 }
 
 void CursesConsole::Impl::handle_signals() {
     terminal_signals::Events e = terminal_signals::take_events();
-    if (e.resized) update_size();
     if (e.resumed) {
-        // The terminal was given back while stopped: nothing on it is ours.
-        full_repaint = true;
-        cursor_visible = -1;
-        update_size();
+        // The terminal was given back while stopped: nothing on it is ours,
+        // and whatever still waited to go out belongs to before.
+        if (out.drop()) cancel = true;
+        writer->invalidate();
     }
-    if ((e.resized || e.resumed) && full_repaint && have_screen) render();
-}
-
-void CursesConsole::Impl::render_notice() {
-    werase(stdscr);
-    for (const term::Layout::Line& line : layout.notice)
-        mvwaddnstr(stdscr, line.y, line.x, line.text.c_str(), static_cast<int>(line.text.size()));
-    if (cursor_visible != 0) curs_set(0);
-    cursor_visible = 0;
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();
-    full_repaint = false;
+    if (e.resized || e.resumed) {
+        update_size();
+        if (have_screen) render();
+    }
 }
 
 void CursesConsole::Impl::render() {
-    if (!layout.fits) {
-        if (full_repaint) render_notice();
-        return;
+    if (out.backlog() > TerminalOutput::kMaxBacklog) {
+        // A terminal that takes nothing: give its backlog up, draw anew.
+        if (out.drop()) cancel = true;
+        writer->invalidate();
     }
     std::array<Cell, kCols* kRows> cells = screen.cells;
     if (pointer.visible && pointer_seen && in_screen(pointer.x, pointer.y)) {
         Cell& c = cells[(pointer.y - 1) * kCols + (pointer.x - 1)];
         c = pointer.apply(c);
     }
-    bool all = full_repaint || shown_blink != screen.blink;
-    bool changed = false;
-    if (full_repaint) werase(stdscr);
-    const auto& style = styles[screen.blink ? 1 : 0];
-    for (int y = 0; y < kRows; ++y) {
-        const Cell* row = &cells[y * kCols];
-        if (!all && std::equal(row, row + kCols, &shown[y * kCols])) continue;
-        std::array<cchar_t, kCols> line{};
-        for (int x = 0; x < kCols; ++x) {
-            const term::TermStyle& st = style[row[x].attr];
-            const Glyph& g = glyphs[row[x].ch];
-            attr_t a = g.extra | (st.bold ? A_BOLD : 0) | (st.blink ? A_BLINK : 0) |
-                       (st.reverse ? A_REVERSE : 0);
-            wchar_t w[2] = {g.wch, 0};
-            setcchar(&line[x], w, a, static_cast<short>(st.pair), nullptr);
-        }
-        // Whole rows go to the library, which works out the changes itself
-        // (scrolled lines included).
-        mvwadd_wchnstr(stdscr, layout.top + y, layout.left, line.data(), kCols);
-        changed = true;
+    frame.clear();
+    if (cancel) frame.push_back('\x18');  // CAN: ends the sequence a cut frame left open
+    cancel = false;
+    if (!entered) {
+        frame += enter;
+        entered = true;
+        terminal_signals::arm(leave, enter);
     }
-    shown = cells;
-    shown_blink = screen.blink;
-
-    int want = screen.cursor_visible() ? 1 : 0;
-    int cx = layout.left + screen.cursor_x - 1, cy = layout.top + screen.cursor_y - 1;
-    if (want != cursor_visible) {
-        // Unknown to the terminal: go through the other state so the library sends it.
-        if (cursor_visible < 0) curs_set(want ? 0 : 1);
-        curs_set(want);
-        cursor_visible = want;
-        changed = true;
-    }
-    if (cx != cursor_x || cy != cursor_y) changed = true;
-    if (full_repaint) clearok(curscr, TRUE);
-    full_repaint = false;
-    if (!changed) return;  // nothing at all goes out for an unchanged frame
-    cursor_x = cx;
-    cursor_y = cy;
-    wmove(stdscr, cy, cx);
-    wnoutrefresh(stdscr);
-    doupdate();
+    term::FrameWriter::Frame f{cells, screen.blink, screen.cursor_visible(), screen.cursor_x,
+                               screen.cursor_y};
+    writer->write(f, frame);
+    out.send(frame);
 }
 
 // Reads what the terminal has sent, without blocking, and hands every
@@ -345,9 +272,9 @@ void CursesConsole::Impl::render() {
 bool CursesConsole::Impl::drain() {
     unsigned char buf[4096];
     for (;;) {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        pollfd fd{opt.in_fd, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) return true;
-        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        ssize_t n = read(opt.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         decoder.feed(
@@ -358,10 +285,12 @@ bool CursesConsole::Impl::drain() {
 }
 
 // Decoded events to the caller, mouse positions in screen cells. While the
-// screen is not shown nobody can aim at it, so mouse events are dropped.
-void CursesConsole::Impl::collect(std::vector<InputEvent>& out) {
+// screen is not shown nobody can see what a key or a click would do, so
+// both are dropped.
+void CursesConsole::Impl::collect(std::vector<InputEvent>& out_events) {
     std::vector<InputEvent> events;
     decoder.take(events);
+    if (!layout.fits) return;
     for (InputEvent ev : events) {
         if (ev.kind == InputEvent::Kind::Mouse) {
             auto cell = layout.to_screen(ev.x, ev.y);
@@ -370,29 +299,40 @@ void CursesConsole::Impl::collect(std::vector<InputEvent>& out) {
             ev.y = cell->second;
             pointer_seen = true;
         }
-        out.push_back(ev);
+        out_events.push_back(ev);
     }
 }
 
-CursesConsole::CursesConsole() : m(std::make_unique<Impl>()) {
+void CursesConsole::Impl::restore_modes() {
+    if (saved_flags >= 0) fcntl(opt.out_fd, F_SETFL, saved_flags);
+    saved_flags = -1;
+    terminal_signals::disarm();
+}
+
+CursesConsole::CursesConsole() : CursesConsole(TerminalOptions{}) {}
+
+CursesConsole::CursesConsole(const TerminalOptions& options) : m(std::make_unique<Impl>()) {
+    m->opt = options;
     m->set_up();
 }
 
 CursesConsole::~CursesConsole() {
     shutdown();
+    if (m->own_fd >= 0) ::close(m->own_fd);
 }
 
 void CursesConsole::shutdown() {
     if (!m->active) return;
     m->active = false;
-    if (m->mouse) write_out(kMouseOff);
-    write_out(capability("rmkx"));
-    write_out(leave_alternate_screen_prefix());
-    curs_set(1);
-    endwin();
-    delscreen(m->scr);
-    m->scr = nullptr;
-    terminal_signals::disarm();
+    if (m->entered) {
+        // The frame that still waits first, so that the way out is read as such.
+        bool whole = m->out.finish(kLeaveBudgetMs);
+        std::string leave = (whole && !m->cancel ? "" : "\x18") + m->leave;
+        terminal_signals::write_out(m->out.fd(), leave.data(), leave.size(), kLeaveBudgetMs);
+    }
+    m->out.drop();
+    terminal_signals::restore_original_modes();
+    m->restore_modes();
 }
 
 bool CursesConsole::mouse_available() const {
@@ -409,7 +349,7 @@ void CursesConsole::present(const Screen& screen, const Pointer& pointer) {
 }
 
 void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
-    if (!m->active) throw TerminalGone();
+    if (!m->active || m->out.gone()) throw TerminalGone();
     m->handle_signals();
     constexpr uint64_t kNever = UINT64_MAX;
     uint64_t deadline =
@@ -421,10 +361,17 @@ void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
         uint64_t until = deadline;
         if (auto d = m->decoder.deadline()) until = std::min(until, *d);
         int wait = until == kNever ? -1 : until > now ? static_cast<int>(until - now) : 0;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
-        int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
+        pollfd fds[3] = {{m->opt.in_fd, POLLIN, 0},
+                         {terminal_signals::wake_fd(), POLLIN, 0},
+                         {m->out.fd(), POLLOUT, 0}};
+        nfds_t n = m->out.pending() ? 3 : 2;
+        int r = poll(fds, n, wait);
         if (r < 0 && errno != EINTR) throw TerminalGone();
         if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw TerminalGone();
+        if (r > 0 && n == 3 && (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)))
+            throw TerminalGone();
+        if (r > 0 && n == 3 && (fds[2].revents & POLLOUT)) m->out.flush();
+        if (m->out.gone()) throw TerminalGone();
         m->handle_signals();
         if (r > 0 && (fds[0].revents & POLLIN)) {
             // Readable but nothing to read is the end of the input: a
@@ -442,7 +389,7 @@ void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
 
 std::string CursesConsole::describe() const {
     static const char* kClass[] = {"mono", "8", "16", "256"};
-    return m->term_name + " colours=" + kClass[static_cast<int>(m->colours.cls)] +
+    return m->desc.name + " colours=" + kClass[static_cast<int>(m->colours.cls)] +
            (m->utf8 ? " utf8" : " ascii") + (m->mouse ? " mouse" : " nomouse");
 }
 

@@ -1,5 +1,7 @@
-// The console on a real terminal, through ncursesw. The only code that
-// includes curses lives behind this header (ui/backend/curses_*.cpp).
+// The console on a real terminal. The terminal's description comes from
+// terminfo (the only library code used); the program sets the terminal's
+// modes itself, writes its own frames, each in one write(), and reads the
+// raw input bytes for the input decoder.
 #pragma once
 
 #include <memory>
@@ -10,20 +12,29 @@
 
 namespace ui {
 
-// The terminal could not be set up (no usable terminal description).
+// The terminal could not be set up; the message says why.
 struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // True when standard input and standard output are both terminals. Checked
-// before anything touches the terminal: curses on a non-terminal spins.
+// before anything touches the terminal.
 bool stdio_are_terminals();
+
+// Where the console's terminal is; the defaults are the program's own.
+struct TerminalOptions {
+    int in_fd = 0;
+    int out_fd = 1;
+    const char* term = nullptr;  // terminal type; null: $TERM
+    int utf8 = -1;               // 1 or 0 to set it; -1: from the locale
+};
 
 class CursesConsole : public Console {
   public:
-    // Takes over the terminal on standard input and output. Install the
-    // signal handlers (terminal_signals::install) before this.
+    // Takes over the terminal; installs the signal handlers that give it
+    // back on every way out.
     CursesConsole();
+    explicit CursesConsole(const TerminalOptions& options);
     ~CursesConsole() override;
     CursesConsole(const CursesConsole&) = delete;
     CursesConsole& operator=(const CursesConsole&) = delete;

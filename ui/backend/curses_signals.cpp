@@ -1,7 +1,9 @@
 #include "ui/backend/curses_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +16,27 @@ namespace ui::terminal_signals {
 
 namespace {
 
-constexpr std::size_t kSeqMax = 512;
-char g_leave[kSeqMax];
-char g_enter[kSeqMax];
-volatile sig_atomic_t g_leave_len = 0;
-volatile sig_atomic_t g_enter_len = 0;
+// How long a handler waits for a terminal that takes nothing.
+constexpr int kHandlerBudgetMs = 200;
+
+constexpr std::size_t kSeqMax = 1024;
+// Two copies of each string: a handler reads the one the index names,
+// while arm() fills the other.
+struct Strings {
+    char leave[kSeqMax];
+    char enter[kSeqMax];
+    std::size_t leave_len;
+    std::size_t enter_len;
+};
+Strings g_strings[2];
+volatile sig_atomic_t g_current = 0;
 volatile sig_atomic_t g_armed = 0;
+volatile sig_atomic_t g_in_flight = 0;
+
+int g_tty_fd = STDIN_FILENO;
+int g_out_fd = STDOUT_FILENO;
+int g_flags_fd = -1;
+int g_flags = 0;
 
 termios g_original{};
 termios g_program{};
@@ -34,6 +51,12 @@ bool g_installed = false;
 // A stack of its own, so that even a stack overflow gets the terminal back.
 alignas(16) char g_alt_stack[64 * 1024];
 
+long now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
 void wake() {
     if (g_pipe[1] >= 0) {
         ssize_t r = write(g_pipe[1], "!", 1);
@@ -42,23 +65,23 @@ void wake() {
 }
 
 void leave_terminal() {
-    if (g_armed) write_all(g_leave, static_cast<std::size_t>(g_leave_len));
-    if (g_have_original) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_original);
+    if (g_armed) {
+        const Strings& s = g_strings[g_current];
+        // CAN ends an escape sequence that a cut frame left open.
+        if (g_in_flight) write_out(g_out_fd, "\x18", 1, kHandlerBudgetMs);
+        write_out(g_out_fd, s.leave, s.leave_len, kHandlerBudgetMs);
+    }
+    if (g_flags_fd >= 0) fcntl(g_flags_fd, F_SETFL, g_flags);
+    // TCSANOW: a drain would wait for a terminal that may never read.
+    if (g_have_original) tcsetattr(g_tty_fd, TCSANOW, &g_original);
 }
 
-// A signal that asks the program to end: the terminal back, then the
-// conventional status for an end by that signal.
-void on_terminate(int sig) {
-    leave_terminal();
-    _exit(128 + sig);
-}
-
-// A crash: the terminal back, then the signal again, so that its core and
-// status stay what they are.
-void on_crash(int sig) {
+// The terminal back, then the signal again with its default action: an
+// end by that signal, with the status (and core) that goes with it.
+void on_fatal(int sig) {
     int saved = errno;
     leave_terminal();
-    // SA_RESETHAND has put the default action back: die of the same signal.
+    // SA_RESETHAND has put the default action back.
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
@@ -79,8 +102,10 @@ void on_stop(int) {
 void on_continue(int) {
     int saved = errno;
     if (g_armed) {
-        if (g_have_program) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_program);
-        write_all(g_enter, static_cast<std::size_t>(g_enter_len));
+        if (g_have_program) tcsetattr(g_tty_fd, TCSANOW, &g_program);
+        if (g_flags_fd >= 0) fcntl(g_flags_fd, F_SETFL, g_flags | O_NONBLOCK);
+        const Strings& s = g_strings[g_current];
+        write_out(g_out_fd, s.enter, s.enter_len, kHandlerBudgetMs);
         g_resumed = 1;
         wake();
     }
@@ -111,38 +136,44 @@ void handle(int sig, void (*fn)(int), int flags, bool keep_ignored) {
     sigaction(sig, &sa, nullptr);
 }
 
-void copy(char* dst, volatile sig_atomic_t& len, const std::string& s) {
+std::size_t copy(char* dst, const std::string& s) {
     std::size_t n = std::min(s.size(), kSeqMax);
-    len = 0;
     std::memcpy(dst, s.data(), n);
-    len = static_cast<sig_atomic_t>(n);
+    return n;
 }
 
 }  // namespace
 
-void write_all(const char* p, std::size_t n) {
+bool write_out(int fd, const char* p, std::size_t n, int budget_ms) {
+    long deadline = now_ms() + budget_ms;
     while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, p, n);
+        ssize_t w = write(fd, p, n);
         if (w > 0) {
             p += w;
             n -= static_cast<std::size_t>(w);
-        } else if (w < 0 && errno == EINTR) {
+            deadline = now_ms() + budget_ms;
             continue;
-        } else {
-            return;  // the terminal is gone; nothing more to do
         }
+        if (w < 0 && errno == EINTR) continue;
+        if (!(w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) return false;  // gone
+        long left = deadline - now_ms();
+        if (left <= 0) return false;
+        pollfd pfd{fd, POLLOUT, 0};
+        int r = poll(&pfd, 1, static_cast<int>(left));
+        if (r < 0 && errno != EINTR) return false;
+        if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
     }
+    return true;
 }
 
-void install() {
-    if (g_installed) return;
-    g_installed = true;
-    if (pipe(g_pipe) == 0) {
-        for (int fd : g_pipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
+bool install() {
+    if (g_installed) return true;
+    if (pipe(g_pipe) != 0) return false;
+    for (int fd : g_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+    g_installed = true;
     stack_t ss{};
     ss.ss_sp = g_alt_stack;
     ss.ss_size = sizeof g_alt_stack;
@@ -150,34 +181,56 @@ void install() {
 
     std::atexit(at_exit);
     const int ending_flags = SA_RESETHAND | SA_RESTART | SA_ONSTACK;
-    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP})
-        handle(sig, on_terminate, ending_flags, true);
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) handle(sig, on_fatal, ending_flags, true);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        handle(sig, on_crash, ending_flags, false);
+        handle(sig, on_fatal, ending_flags, false);
     handle(SIGTSTP, on_stop, SA_RESTART, true);
     handle(SIGCONT, on_continue, SA_RESTART, false);
     handle(SIGWINCH, on_resize, SA_RESTART, false);
+    return true;
 }
 
-void save_original_modes(int fd) {
-    if (tcgetattr(fd, &g_original) == 0) g_have_original = 1;
+void set_terminal(int tty_fd, int out_fd) {
+    g_tty_fd = tty_fd;
+    g_out_fd = out_fd;
 }
 
-void save_program_modes(int fd) {
-    if (tcgetattr(fd, &g_program) == 0) g_have_program = 1;
+void restore_flags_on_exit(int fd, int flags) {
+    g_flags = flags;
+    g_flags_fd = fd;
+}
+
+void save_original_modes() {
+    if (tcgetattr(g_tty_fd, &g_original) == 0) g_have_original = 1;
+}
+
+void save_program_modes() {
+    if (tcgetattr(g_tty_fd, &g_program) == 0) g_have_program = 1;
+}
+
+void restore_original_modes() {
+    if (g_have_original) tcsetattr(g_tty_fd, TCSANOW, &g_original);
 }
 
 void arm(const std::string& leave, const std::string& enter) {
-    g_armed = 0;
-    copy(g_leave, g_leave_len, leave);
-    copy(g_enter, g_enter_len, enter);
+    int next = 1 - g_current;
+    Strings& s = g_strings[next];
+    s.leave_len = copy(s.leave, leave);
+    s.enter_len = copy(s.enter, enter);
+    g_current = next;
     g_armed = 1;
 }
 
 void disarm() {
     g_armed = 0;
+    g_in_flight = 0;
     g_have_original = 0;
     g_have_program = 0;
+    g_flags_fd = -1;
+}
+
+void set_in_flight(bool in_flight) {
+    g_in_flight = in_flight ? 1 : 0;
 }
 
 int wake_fd() {
