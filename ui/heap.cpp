@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace ui {
 
-Heap::Heap(std::size_t capacity) : m_bytes(capacity), m_free_total(capacity) {}
+Heap::Heap(std::size_t capacity)
+    : m_bytes(static_cast<uint8_t*>(std::calloc(capacity > 0 ? capacity : 1, 1))),
+      m_capacity(capacity),
+      m_free_total(capacity) {
+    if (!m_bytes) throw std::bad_alloc();
+}
 
 HeapRef Heap::allocate(std::size_t size) {
     if (size == 0) size = 1;  // a real block, so the reference is not null

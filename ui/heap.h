@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,13 +32,19 @@ class Heap {
 
     std::size_t free_memory() const { return m_free_total; }
     std::size_t largest_free_block() const;
-    std::size_t capacity() const { return m_bytes.size(); }
+    std::size_t capacity() const { return m_capacity; }
 
-    uint8_t* data(HeapRef ref) { return m_bytes.data() + (ref - 1); }
-    const uint8_t* data(HeapRef ref) const { return m_bytes.data() + (ref - 1); }
+    uint8_t* data(HeapRef ref) { return m_bytes.get() + (ref - 1); }
+    const uint8_t* data(HeapRef ref) const { return m_bytes.get() + (ref - 1); }
 
   private:
-    std::vector<uint8_t> m_bytes;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    // Zeroed memory from the system, whose pages are only made when first
+    // touched: a large heap costs nothing until it is used.
+    std::unique_ptr<uint8_t[], Free> m_bytes;
+    std::size_t m_capacity;
     // Pieces freed below the top: offset -> size, never touching each other
     // or the top.
     std::map<std::size_t, std::size_t> m_free;
