@@ -1,6 +1,7 @@
 #include "ui/term/frame_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "ui/cp437.h"
@@ -40,9 +41,13 @@ bool split_reset(const std::string& s, std::string& tail) {
 }
 
 uint64_t row_hash(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
     uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, static_cast<const char*>(p) + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
     return h;
 }
 
@@ -170,9 +175,8 @@ void FrameWriter::invalidate() {
     m_pending = false;
 }
 
-bool FrameWriter::same(const TCell& shown, const TCell& want) const {
+bool FrameWriter::same_blank(const TCell& shown, const TCell& want) const {
     if (shown.glyph != want.glyph || shown.rend == kUnknown) return false;
-    if (shown.rend == want.rend) return true;
     int key = m_rends[want.rend].erase;
     return m_glyphs[want.glyph].blank && key >= 0 && m_rends[shown.rend].erase == key;
 }
@@ -470,12 +474,15 @@ void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::stri
     // What writing each row's changes would cost, roughly: a move and the
     // cells of every stretch of changes.
     std::array<int, kRows> cost{};
+    int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) {
         const TCell* w = &want[static_cast<std::size_t>(y * kCols)];
         const TCell* s = &m_shown[static_cast<std::size_t>(y * kCols)];
         hw[y] = row_hash(w, sizeof(TCell) * kCols);
         hs[y] = row_hash(s, sizeof(TCell) * kCols);
         known[y] = std::none_of(s, s + kCols, [](const TCell& c) { return c.rend == kUnknown; });
+        if (hw[y] == hs[y]) continue;
+        ++changed_rows;
         bool in_run = false;
         for (int x = 0; x < kCols; ++x) {
             bool changed = !same(s[x], w[x]);
@@ -483,6 +490,7 @@ void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::stri
             in_run = changed;
         }
     }
+    if (changed_rows < 2) return;
     // The block of rows that moved by n, whose scrolling saves the most.
     int best_net = 0, best_a = 0, best_b = -1, best_n = 0;
     for (int dir = -1; dir <= 1; dir += 2)

@@ -75,7 +75,10 @@ class FrameWriter {
     void set_up_glyphs(bool utf8);
     void set_up_sgr();
 
-    bool same(const TCell& shown, const TCell& want) const;
+    bool same(const TCell& shown, const TCell& want) const {
+        return shown == want ? shown.rend != kUnknown : same_blank(shown, want);
+    }
+    bool same_blank(const TCell& shown, const TCell& want) const;
     void clear_all(std::string& out);
     void notice(std::string& out);
     void scroll(const std::array<TCell, kCols * kRows>& want, std::string& out);
