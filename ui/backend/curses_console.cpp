@@ -121,10 +121,10 @@ struct CursesConsole::Impl {
     void open_output();
     void update_size();
     void arm();
-    void handle_signals();
+    void handle_signals(bool woken = false);
     void render();
     void flush_output();
-    bool drain();
+    bool drain(bool readable = false);
     void collect(std::vector<InputEvent>& out);
     void restore_modes();
 };
@@ -228,8 +228,8 @@ void CursesConsole::Impl::arm() {
     if (entered) terminal_signals::arm(leave, enter);
 }
 
-void CursesConsole::Impl::handle_signals() {
-    terminal_signals::Events e = terminal_signals::take_events();
+void CursesConsole::Impl::handle_signals(bool woken) {
+    terminal_signals::Events e = terminal_signals::take_events(woken);
     if (e.resumed) {
         // The terminal was given back while stopped: nothing on it is ours,
         // and whatever still waited to go out belongs to before.
@@ -268,12 +268,14 @@ void CursesConsole::Impl::render() {
 }
 
 // Reads what the terminal has sent, without blocking, and hands every
-// byte to the decoder. False when a read found the input ended.
-bool CursesConsole::Impl::drain() {
+// byte to the decoder; readable says a poll has just found input. False
+// when a read found the input ended.
+bool CursesConsole::Impl::drain(bool readable) {
     unsigned char buf[4096];
     for (;;) {
         pollfd fd{opt.in_fd, POLLIN, 0};
-        if (poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) return true;
+        if (!readable && (poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN))) return true;
+        readable = false;
         ssize_t n = read(opt.in_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -372,11 +374,11 @@ void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
             throw TerminalGone();
         if (r > 0 && n == 3 && (fds[2].revents & POLLOUT)) m->out.flush();
         if (m->out.gone()) throw TerminalGone();
-        m->handle_signals();
+        m->handle_signals(r > 0 && (fds[1].revents & POLLIN));
         if (r > 0 && (fds[0].revents & POLLIN)) {
             // Readable but nothing to read is the end of the input: a
             // terminal that went away without a hang-up.
-            if (m->drain())
+            if (m->drain(true))
                 m->empty_reads = 0;
             else if (++m->empty_reads >= 2)
                 throw TerminalGone();

@@ -237,13 +237,14 @@ int wake_fd() {
     return g_pipe[0];
 }
 
-Events take_events() {
+Events take_events(bool woken) {
+    Events e;
+    if (!woken && !g_resized && !g_resumed) return e;
     if (g_pipe[0] >= 0) {
         char buf[64];
         while (read(g_pipe[0], buf, sizeof buf) > 0) {
         }
     }
-    Events e;
     if (g_resized) g_resized = 0, e.resized = true;
     if (g_resumed) g_resumed = 0, e.resumed = true;
     return e;

@@ -54,7 +54,8 @@ struct Events {
     bool resized = false;
     bool resumed = false;
 };
-// The events since the previous call.
-Events take_events();
+// The events since the previous call; woken: the wake-up descriptor was
+// found readable, and is emptied.
+Events take_events(bool woken = false);
 
 }  // namespace ui::terminal_signals
