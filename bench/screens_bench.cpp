@@ -21,8 +21,9 @@ void BM_ViewerPageDown(benchmark::State& state) {
     r.FILETOREAD = "1";
     for (auto _ : state) {
         r.STARTLINE = 1;
-        for (int k = 0; k < kKeys; ++k) con.key(k % 2 ? ui::key::PgUp : ui::key::PgDn);
-        con.key(ui::key::Esc);
+        // A key a millisecond: at most 15 keys wait, the rest would be lost.
+        for (int k = 0; k < kKeys; ++k) con.key(k % 2 ? ui::key::PgUp : ui::key::PgDn, 1);
+        con.key(ui::key::Esc, 1);
         r.DISPLAYPICK();
     }
     state.SetItemsProcessed(state.iterations() * (kKeys + 1));
@@ -39,8 +40,8 @@ void BM_PickListStep(benchmark::State& state) {
     u.PICKSRCH = ui::STRINGPICKSRCH;
     auto item = [](uint16_t n) { return " Entry number " + std::to_string(n) + " "; };
     for (auto _ : state) {
-        for (int k = 0; k < kKeys; ++k) con.key(k % 40 < 20 ? ui::key::Down : ui::key::Up);
-        con.key(ui::key::Esc);
+        for (int k = 0; k < kKeys; ++k) con.key(k % 40 < 20 ? ui::key::Down : ui::key::Up, 1);
+        con.key(ui::key::Esc, 1);
         uint16_t choice = 1;
         u.PICKWINDOW(item, 250, 10, 3, 70, 21, true, reader::PICKCOLORS1, "", choice);
         benchmark::DoNotOptimize(choice);

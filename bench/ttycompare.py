@@ -561,7 +561,7 @@ def run_once(argv, route, cfg, folder, trace_file=None):
     """One run along route; under strace when trace_file is given."""
     traced = trace_file is not None
     if traced:
-        argv = ["strace", "-f", "-qq", "-ttt", "-s", "0", "-e", "trace=write,writev,pwrite64",
+        argv = ["strace", "-f", "-qq", "-ttt", "-y", "-s", "0", "-e", "trace=write,writev,pwrite64",
                 "-e", "signal=none", "-o", trace_file, "--"] + argv
     s = Session(argv, folder, environment())
     m = Meter(s, cfg, traced)
@@ -576,16 +576,22 @@ def run_once(argv, route, cfg, folder, trace_file=None):
     return m.result
 
 
-_TRACE_RE = re.compile(r"^\d+\s+(\d+\.\d+)\s+(write|writev|pwrite64)\((\d+),")
+# strace -y names each descriptor's file: "write(5</dev/pts/3>, ...".
+_TRACE_RE = re.compile(r"^\d+\s+(\d+\.\d+)\s+(write|writev|pwrite64)\((\d+)(<[^>]*>)?,")
 
 
 def count_writes(trace_file, windows):
-    """write() calls to the terminal (fds 1 and 2) within each window."""
+    """write() calls to the terminal within each window: to any descriptor
+    of the pty (a program may open the terminal again for its output), or
+    to fds 1 and 2 where strace names no file."""
     stamps = []
     with open(trace_file, errors="replace") as f:
         for line in f:
             m = _TRACE_RE.match(line)
-            if m and m.group(3) in ("1", "2"):
+            if not m:
+                continue
+            path = m.group(4)
+            if (path and path.startswith("</dev/pts/")) or (not path and m.group(3) in ("1", "2")):
                 stamps.append(float(m.group(1)))
     counts = {}
     for label, w0, w1 in windows:
