@@ -98,6 +98,10 @@ struct Config {
     bool no_bce = false;
 };
 
+void PrintTo(const Config& c, std::ostream* os) {
+    *os << c.name << (c.utf8 ? " UTF-8 " : " ASCII ") << c.cols << "x" << c.rows;
+}
+
 std::string config_name(const ::testing::TestParamInfo<Config>& info) {
     const Config& c = info.param;
     std::string n = std::string(c.name) + (c.utf8 ? "_utf8" : "_ascii") + "_" +

@@ -72,6 +72,8 @@ class Tmux {
     void kill_pane() const;
     int pane_pid() const;
     int width() const { return m_width; }
+    // The server's socket name, for a client of its own (tmux -L).
+    const std::string& socket() const { return m_socket; }
 
   private:
     std::string m_socket;

@@ -1,0 +1,116 @@
+// The environment a user may start the reader in: no terminal type,
+// locales that override or are missing, too few file descriptors. Each
+// case gives a working reader, or one clear line on standard error and a
+// non-zero exit with the terminal as it was. (Unknown and dumb terminal
+// types are in term_exit_test, plain C and unset locales in term_types_test.)
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_harness.h"
+
+using namespace e2e;
+
+namespace {
+
+struct EnvCase {
+    const char* name;
+    std::string before;  // shell commands run just before the program, in its subshell
+    std::string error;   // empty: the reader runs; else the start of its one line
+    bool unicode = true;
+};
+
+void PrintTo(const EnvCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string case_name(const ::testing::TestParamInfo<EnvCase>& info) {
+    return info.param.name;
+}
+
+// The program under a shell that records its exit status and stderr, and
+// the terminal modes before and after.
+struct EnvRun {
+    explicit EnvRun(const EnvCase& c)
+        : tmux({"/bin/sh", "-c",
+                "stty -g > " + file("before") + "; (exec 2> " + file("err") + "; " + c.before +
+                    " exec " + shell_quote(reader_binary()) + "); echo $? > " + file("status.tmp") +
+                    "; mv " + file("status.tmp") + " " + file("status") + "; stty -g > " +
+                    file("after") + "; echo finished; exec sleep 600"},
+               session()) {}
+
+    static Session session() {
+        Session s;
+        s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
+        s.lang = "";  // each case says what it wants
+        return s;
+    }
+    std::string file(const std::string& name) const { return shell_quote(dir.path + "/" + name); }
+    std::string read(const std::string& name) const { return read_file(dir.path + "/" + name); }
+    std::string status() const {
+        std::string s;
+        tmux.wait_until([&] { return !(s = read("status")).empty(); });
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+
+    TempDir dir;
+    Tmux tmux;
+};
+
+}  // namespace
+
+class TermEnv : public ::testing::TestWithParam<EnvCase> {};
+
+TEST_P(TermEnv, RunsOrSaysWhyInOneLine) {
+    const EnvCase& c = GetParam();
+    EnvRun r(c);
+    if (c.error.empty()) {
+        ASSERT_TRUE(r.tmux.wait_for_text("Press any key when ready")) << r.tmux.screen_text();
+        Capture cap = r.tmux.capture();
+        // The picture's frame: a Unicode block, or the line-drawing set's.
+        const TermCell& block = cap.at(27, 8);
+        if (c.unicode)
+            EXPECT_EQ(block.ch, "█");
+        else
+            EXPECT_TRUE(block.acs && block.ch == "0") << block.ch;
+        r.tmux.send_keys({"Escape"});  // past the opening screen: the issue menu leaves
+        EXPECT_EQ(r.status(), "0");
+        EXPECT_EQ(r.read("err"), "");
+    } else {
+        EXPECT_EQ(r.status(), "1");
+        std::string err = r.read("err");
+        EXPECT_EQ(err.rfind("lirrowen: " + c.error, 0), 0u) << err;
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    EXPECT_TRUE(r.tmux.wait_for_text("finished"));
+    EXPECT_EQ(r.tmux.display("#{alternate_on}#{mouse_any_flag}#{cursor_flag}"), "001");
+    EXPECT_EQ(r.read("after"), r.read("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TermEnv,
+    ::testing::Values(EnvCase{"TermUnset", "unset TERM;", "the terminal type is not set"},
+                      EnvCase{"TermEmpty", "export TERM=;", "the terminal type is not set"},
+                      EnvCase{"LcAllOverridesLang", "export LANG=C.UTF-8 LC_ALL=C;", "", false},
+                      EnvCase{"MissingUtf8Locale", "export LANG=xx_YY.UTF-8;", "", true},
+                      EnvCase{"MissingOtherLocale", "export LC_ALL=xx_YY.ISO-8859-1;", "", false},
+                      // Five descriptors are enough: three standard ones, two for the
+                      // wake-up pipe (the output's own descriptor then falls back).
+                      EnvCase{"FiveDescriptors", "export LANG=C.UTF-8; ulimit -n 5;", "", true},
+                      EnvCase{"FourDescriptors", "export LANG=C.UTF-8; ulimit -n 4;",
+                              "cannot set up the terminal: Too many open files"}),
+    case_name);
+
+// Standard output a file: nothing written to it, nothing to the terminal.
+TEST(TermEnvOutput, OutputToAFileIsRefused) {
+    TempDir d;
+    std::string out = d.path + "/out", err = d.path + "/err";
+    Tmux t({"/bin/sh", "-c",
+            shell_quote(reader_binary()) + " > " + shell_quote(out) + " 2> " + shell_quote(err) +
+                "; echo status $?; exec sleep 600"});
+    ASSERT_TRUE(t.wait_for_text("status 1"));
+    EXPECT_EQ(read_file(out), "");
+    EXPECT_EQ(read_file(err),
+              "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
+    EXPECT_EQ(t.display("#{alternate_on}"), "0");
+}
