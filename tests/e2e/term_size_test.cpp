@@ -2,6 +2,8 @@
 // a notice in a smaller one, and a resize at any moment redrawing it all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/e2e/tmux_harness.h"
 
 using namespace e2e;
@@ -223,4 +225,27 @@ TEST(TermSize, ReaderRedrawsOnResizeInTheMenusTheViewerAndAGrowingWindow) {
     ASSERT_TRUE(t.wait_until([&] { return t.lines().size() == 25; }));
     EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(grown, 10, 2, t.capture())); }))
         << t.screen_text();
+}
+
+// A size no terminal has (stty on its tty can set it): the program keeps
+// running, and draws as ever once the size is real again.
+TEST(TermSize, AnySizeTheTerminalReportsIsSurvived) {
+    DriverSession d;
+    ASSERT_TRUE(d.ready);
+    std::string tty = d.tmux.display("#{pane_tty}");
+    int pid = d.tmux.pane_pid();
+    for (const char* size : {"cols 40000 rows 40000", "cols 32768 rows 25", "cols 65535 rows 65535",
+                             "cols 80 rows 32768"}) {
+        ASSERT_EQ(std::system(("stty -F " + tty + " " + size).c_str()), 0) << size;
+        d.tmux.send_literal("c");  // a key, so that it draws at that size
+        ASSERT_TRUE(d.tmux.wait_input_taken()) << size;
+        EXPECT_TRUE(process_alive(pid)) << size;
+    }
+    ASSERT_EQ(std::system(("stty -F " + tty + " cols 80 rows 25").c_str()), 0);
+    d.tmux.send_literal("z");
+    EXPECT_TRUE(d.tmux.wait_until([&] {
+        std::vector<std::string> l = d.tmux.lines();
+        return l.size() >= 12 && trimmed(l[11]) == "last: KEY 2C7A" &&
+               l[0].find("termtest ready") != std::string::npos;
+    })) << d.tmux.screen_text();
 }
