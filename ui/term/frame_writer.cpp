@@ -412,12 +412,13 @@ void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
     TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
     int x = 0;
     for (;;) {
-        while (x < kCols && same(shown[x], want[x])) ++x;
+        // Cells that look the same take the wanted form, so that rows compare whole.
+        for (; x < kCols && same(shown[x], want[x]); ++x) shown[x] = want[x];
         if (x == kCols) return;
         go_to(x, y, want, out);
         while (x < kCols) {
             if (try_erase(x, y, want, out)) {
-                while (x < kCols && same(shown[x], want[x])) ++x;
+                for (; x < kCols && same(shown[x], want[x]); ++x) shown[x] = want[x];
                 break;
             }
             put(m_layout.left + x, m_layout.top + y, want[x], out);
@@ -428,8 +429,8 @@ void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
     }
 }
 
-void FrameWriter::clear_all(std::string& out) {
-    rendition(kDefault, out);
+void FrameWriter::clear_all(uint16_t with, std::string& out) {
+    rendition(with, out);
     if (!m_d.clear.empty()) {
         out += m_d.clear;
     } else if (!m_d.ed.empty()) {
@@ -439,12 +440,30 @@ void FrameWriter::clear_all(std::string& out) {
     }
     m_known = false;
     m_pending = false;
-    m_shown.fill(TCell{' ', 0, kDefault});
+    // The usual clear starts by going home.
+    if (!m_d.clear.empty() && !m_d.home.empty() && m_d.clear.rfind(m_d.home, 0) == 0) home();
+    m_shown.fill(TCell{m_glyphs[' '].canon, 0, with});
     m_full = false;
 }
 
+// What to clear a terminal with that the screen fills: where it can erase
+// in colour, the background most of the screen's blanks have, so that
+// they need not be written at all.
+uint16_t FrameWriter::clear_colour(const std::array<TCell, kCols * kRows>& want) const {
+    if (!m_d.bce || m_layout.cols != kCols || m_layout.rows != kRows) return kDefault;
+    std::unordered_map<uint16_t, int> count;
+    uint16_t best = kDefault;
+    int best_n = 0;
+    for (const TCell& c : want) {
+        if (!m_glyphs[c.glyph].blank || m_rends[c.rend].erase < 0) continue;
+        int n = ++count[c.rend];
+        if (n > best_n) best = c.rend, best_n = n;
+    }
+    return best;
+}
+
 void FrameWriter::notice(std::string& out) {
-    clear_all(out);
+    clear_all(kDefault, out);
     cursor_visibility(false, out);
     for (const Layout::Line& line : m_layout.notice) {
         move_to(line.x, line.y, out);
@@ -579,7 +598,7 @@ void FrameWriter::write(const Frame& f, std::string& out) {
         want[i] = TCell{m_glyphs[c.ch].canon, 0, rends[c.attr]};
     }
     if (m_full)
-        clear_all(out);
+        clear_all(clear_colour(want), out);
     else
         scroll(want, out);
     if (!f.cursor_visible) cursor_visibility(false, out);

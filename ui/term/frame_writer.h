@@ -79,7 +79,8 @@ class FrameWriter {
         return shown == want ? shown.rend != kUnknown : same_blank(shown, want);
     }
     bool same_blank(const TCell& shown, const TCell& want) const;
-    void clear_all(std::string& out);
+    void clear_all(uint16_t with, std::string& out);
+    uint16_t clear_colour(const std::array<TCell, kCols * kRows>& want) const;
     void notice(std::string& out);
     void scroll(const std::array<TCell, kCols * kRows>& want, std::string& out);
     void write_row(int y, const TCell* want, std::string& out);
