@@ -483,11 +483,24 @@ void FrameWriter::home() {
     m_pending = false;
 }
 
-void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::string& out) {
+int FrameWriter::row_cost(const TCell* shown, const TCell* want) const {
+    int cost = 0;
+    bool in_run = false;
+    for (int x = 0; x < kCols; ++x) {
+        bool changed = !same(shown[x], want[x]);
+        cost += changed ? (in_run ? 1 : kMoveCost + 1) : 0;
+        in_run = changed;
+    }
+    return cost;
+}
+
+bool FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::string& out) {
     bool by_region = m_d.csr.present() && !m_d.ind.empty() && !m_d.ri.empty();
     bool by_lines = m_d.il.present() && m_d.dl.present();
-    if (!by_region && !by_lines) return;
+    if (!by_region && !by_lines) return false;
 
+    auto wrow = [&](int y) { return &want[static_cast<std::size_t>(y * kCols)]; };
+    auto srow = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
     std::array<uint64_t, kRows> hw{}, hs{};
     std::array<bool, kRows> known{};
     // What writing each row's changes would cost, roughly: a move and the
@@ -495,59 +508,61 @@ void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::stri
     std::array<int, kRows> cost{};
     int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) {
-        const TCell* w = &want[static_cast<std::size_t>(y * kCols)];
-        const TCell* s = &m_shown[static_cast<std::size_t>(y * kCols)];
-        hw[y] = row_hash(w, sizeof(TCell) * kCols);
-        hs[y] = row_hash(s, sizeof(TCell) * kCols);
-        known[y] = std::none_of(s, s + kCols, [](const TCell& c) { return c.rend == kUnknown; });
+        hw[y] = row_hash(wrow(y), sizeof(TCell) * kCols);
+        hs[y] = row_hash(srow(y), sizeof(TCell) * kCols);
+        known[y] = std::none_of(srow(y), srow(y) + kCols,
+                                [](const TCell& c) { return c.rend == kUnknown; });
         if (hw[y] == hs[y]) continue;
         ++changed_rows;
-        bool in_run = false;
-        for (int x = 0; x < kCols; ++x) {
-            bool changed = !same(s[x], w[x]);
-            cost[y] += changed ? (in_run ? 1 : kMoveCost + 1) : 0;
-            in_run = changed;
-        }
+        cost[y] = row_cost(srow(y), wrow(y));
     }
-    if (changed_rows < 2) return;
-    // The block of rows that moved by n, whose scrolling saves the most.
+    if (changed_rows < 2) return false;
+    // The block of rows that moved by n whose scrolling saves the most. A
+    // row may come along that moved with a few changes (a pointer, a
+    // slider, a highlight) for a shift of a row or two; for longer shifts
+    // only rows that moved unchanged count.
+    constexpr int kNear = 2;
     int best_net = 0, best_a = 0, best_b = -1, best_n = 0;
     for (int dir = -1; dir <= 1; dir += 2)
         for (int n = 1; n < kRows; ++n) {
-            int a = -1;
-            for (int y = 0; y <= kRows; ++y) {
+            std::array<int, kRows + 1> sum{};  // prefix sums of each row's gain
+            std::array<bool, kRows> ok{};
+            for (int y = 0; y < kRows; ++y) {
                 // dir -1: the rows moved up, their source is below them.
                 int from = dir < 0 ? y + n : y - n;
-                bool match =
-                    y < kRows && from >= 0 && from < kRows && known[from] && hw[y] == hs[from];
-                if (match && a < 0) a = y;
-                if (match || a < 0) continue;
-                int b = y - 1, gain = 0;
-                for (int r = a; r <= b; ++r) gain += cost[r];
-                // The rows the scroll empties must be written in full.
-                int v0 = dir < 0 ? b + 1 : a - n;
-                for (int r = v0; r < v0 + n; ++r) gain -= kMoveCost + kCols - cost[r];
-                int net = gain - kScrollCost - n;
-                if (net > best_net) {
-                    best_net = net;
-                    best_a = a;
-                    best_b = b;
-                    best_n = dir * n;
+                int gain = 0;
+                ok[y] = from >= 0 && from < kRows && known[from];
+                if (ok[y] && hw[y] != hs[from]) {
+                    if (n <= kNear)
+                        gain = cost[y] - row_cost(srow(from), wrow(y));
+                    else
+                        ok[y] = false;
+                } else if (ok[y]) {
+                    gain = cost[y];
                 }
-                a = -1;
+                sum[y + 1] = sum[y] + gain;
             }
+            for (int a = 0; a < kRows; ++a)
+                for (int b = a; b < kRows && ok[b]; ++b) {
+                    if (!ok[a]) break;
+                    int gain = sum[b + 1] - sum[a];
+                    // The rows the scroll empties must be written in full.
+                    int v0 = dir < 0 ? b + 1 : a - n;
+                    if (v0 < 0 || v0 + n > kRows) continue;
+                    for (int r = v0; r < v0 + n; ++r) gain -= kMoveCost + kCols - cost[r];
+                    int net = gain - kScrollCost - n;
+                    if (net > best_net) {
+                        best_net = net;
+                        best_a = a;
+                        best_b = b;
+                        best_n = dir * n;
+                    }
+                }
         }
-    if (best_b < best_a) return;
+    if (best_b < best_a) return false;
     int n = best_n < 0 ? -best_n : best_n;
     bool up = best_n < 0;
     int r0 = up ? best_a : best_a - n, r1 = up ? best_b + n : best_b;  // the region, screen rows
-    for (int y = best_a; y <= best_b; ++y) {
-        int from = up ? y + n : y - n;
-        if (!std::equal(&want[static_cast<std::size_t>(y * kCols)],
-                        &want[static_cast<std::size_t>(y * kCols + kCols)],
-                        &m_shown[static_cast<std::size_t>(from * kCols)]))
-            return;  // two rows of one hash
-    }
 
     // Lines a scroll brings in take the current background across the
     // whole terminal, margins included.
@@ -584,6 +599,7 @@ void FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::stri
         for (int y = r1; y >= r0 + n; --y) std::copy(row(y - n), row(y - n) + kCols, row(y));
         for (int y = r0; y < r0 + n; ++y) std::fill(row(y), row(y) + kCols, TCell{});
     }
+    return true;
 }
 
 void FrameWriter::write(const Frame& f, std::string& out) {
@@ -600,7 +616,9 @@ void FrameWriter::write(const Frame& f, std::string& out) {
     if (m_full)
         clear_all(clear_colour(want), out);
     else
-        scroll(want, out);
+        // A second block may have moved too (a list beside a text).
+        for (int pass = 0; pass < 2 && scroll(want, out); ++pass) {
+        }
     if (!f.cursor_visible) cursor_visibility(false, out);
     for (int y = 0; y < kRows; ++y) write_row(y, &want[static_cast<std::size_t>(y * kCols)], out);
     // A hidden cursor stays where it is, unless the terminal cannot hide it.

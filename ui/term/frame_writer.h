@@ -82,7 +82,8 @@ class FrameWriter {
     void clear_all(uint16_t with, std::string& out);
     uint16_t clear_colour(const std::array<TCell, kCols * kRows>& want) const;
     void notice(std::string& out);
-    void scroll(const std::array<TCell, kCols * kRows>& want, std::string& out);
+    bool scroll(const std::array<TCell, kCols * kRows>& want, std::string& out);
+    int row_cost(const TCell* shown, const TCell* want) const;
     void write_row(int y, const TCell* want, std::string& out);
     bool try_erase(int x, int y, const TCell* want, std::string& out);
     void put(int tx, int ty, const TCell& c, std::string& out);
