@@ -491,7 +491,8 @@ int FrameWriter::row_cost(const TCell* shown, const TCell* want) const {
         cost += changed ? (in_run ? 1 : kMoveCost + 1) : 0;
         in_run = changed;
     }
-    return cost;
+    // No more than writing the row whole.
+    return std::min(cost, kMoveCost + kCols);
 }
 
 bool FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::string& out) {
@@ -525,26 +526,33 @@ bool FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::stri
     int best_net = 0, best_a = 0, best_b = -1, best_n = 0;
     for (int dir = -1; dir <= 1; dir += 2)
         for (int n = 1; n < kRows; ++n) {
-            std::array<int, kRows + 1> sum{};  // prefix sums of each row's gain
+            std::array<int, kRows + 1> sum{};    // prefix sums of each row's gain
+            std::array<int, kRows + 1> exact{};  // and of the rows that moved unchanged
             std::array<bool, kRows> ok{};
             for (int y = 0; y < kRows; ++y) {
                 // dir -1: the rows moved up, their source is below them.
                 int from = dir < 0 ? y + n : y - n;
                 int gain = 0;
                 ok[y] = from >= 0 && from < kRows && known[from];
-                if (ok[y] && hw[y] != hs[from]) {
-                    if (n <= kNear)
-                        gain = cost[y] - row_cost(srow(from), wrow(y));
-                    else
-                        ok[y] = false;
-                } else if (ok[y]) {
+                bool same_row = ok[y] && hw[y] == hs[from];
+                if (same_row) {
                     gain = cost[y];
+                } else if (ok[y] && n <= kNear) {
+                    // Only a row that is nearly the same once moved: a guess
+                    // at small gains over text that changed anyway loses.
+                    int moved = row_cost(srow(from), wrow(y));
+                    ok[y] = moved * 4 <= cost[y] || cost[y] == 0;
+                    gain = cost[y] - moved;
+                } else {
+                    ok[y] = false;
                 }
                 sum[y + 1] = sum[y] + gain;
+                exact[y + 1] = exact[y] + (same_row ? 1 : 0);
             }
             for (int a = 0; a < kRows; ++a)
-                for (int b = a; b < kRows && ok[b]; ++b) {
-                    if (!ok[a]) break;
+                for (int b = a; b < kRows && ok[a] && ok[b]; ++b) {
+                    // Most of a block moved unchanged, or it is no block.
+                    if ((exact[b + 1] - exact[a]) * 2 < b - a + 1) continue;
                     int gain = sum[b + 1] - sum[a];
                     // The rows the scroll empties must be written in full.
                     int v0 = dir < 0 ? b + 1 : a - n;
