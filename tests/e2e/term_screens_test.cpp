@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "reader/issue_source.h"
 #include "reader/reader.h"
 #include "tests/e2e/tmux_harness.h"
 #include "ui/backend/headless.h"
@@ -76,14 +77,11 @@ std::vector<ui::Screen> intended(const std::vector<Step>& steps, bool mouse) {
         }
         con.then(snapshot, kSettled);
     }
-    char* old = getcwd(nullptr, 0);
-    if (chdir((std::string(LIRROWEN_SOURCE_DIR) + "/samples").c_str()) != 0) return out;
+    auto source = reader::folder_source(std::string(LIRROWEN_SOURCE_DIR) + "/samples");
     try {
-        reader::run_reader(con, clock);
+        reader::run_reader(con, clock, *source);
     } catch (const ui::ScriptExhausted&) {
     }
-    if (old != nullptr && chdir(old) != 0) ADD_FAILURE() << "cwd";
-    free(old);
     return out;
 }
 
