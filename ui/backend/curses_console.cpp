@@ -354,10 +354,20 @@ void CursesConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
     if (!m->active || m->out.gone()) throw TerminalGone();
     m->handle_signals();
     constexpr uint64_t kNever = UINT64_MAX;
+    // Events decoded before come first; a look costs one poll, and a wait
+    // polls at once, which returns straight away when input is there.
+    m->collect(out);
+    if (!out.empty()) return;
+    if (timeout_ms == 0) {
+        if (m->out.pending()) m->out.flush();
+        bool open = m->drain();
+        m->decoder.expire(monotonic_ms());
+        m->collect(out);
+        if (!open && out.empty() && ++m->empty_reads >= 2) throw TerminalGone();
+        return;
+    }
     uint64_t deadline =
         timeout_ms < 0 ? kNever : monotonic_ms() + static_cast<uint64_t>(timeout_ms);
-    m->drain();
-    m->collect(out);
     while (out.empty()) {
         uint64_t now = monotonic_ms();
         uint64_t until = deadline;
