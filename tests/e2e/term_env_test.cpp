@@ -5,6 +5,7 @@
 // types are in term_exit_test, plain C and unset locales in term_types_test.)
 #include <gtest/gtest.h>
 
+#include "tests/e2e/reader_session.h"
 #include "tests/e2e/tmux_harness.h"
 
 using namespace e2e;
@@ -13,8 +14,9 @@ namespace {
 
 struct EnvCase {
     const char* name;
-    std::string before;  // shell commands run just before the program, in its subshell
-    std::string error;   // empty: the reader runs; else the start of its one line
+    bool needs_plain_build = false;  // the sanitizers' runtime takes descriptors of its own
+    std::string before;              // shell commands run just before the program, in its subshell
+    std::string error;               // empty: the reader runs; else the start of its one line
     bool unicode = true;
 };
 
@@ -62,6 +64,8 @@ class TermEnv : public ::testing::TestWithParam<EnvCase> {};
 
 TEST_P(TermEnv, RunsOrSaysWhyInOneLine) {
     const EnvCase& c = GetParam();
+    if (c.needs_plain_build && sanitized())
+        GTEST_SKIP() << "descriptors counted without the sanitizers";
     EnvRun r(c);
     if (c.error.empty()) {
         ASSERT_TRUE(r.tmux.wait_for_text("Press any key when ready")) << r.tmux.screen_text();
@@ -89,16 +93,17 @@ TEST_P(TermEnv, RunsOrSaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TermEnv,
-    ::testing::Values(EnvCase{"TermUnset", "unset TERM;", "the terminal type is not set"},
-                      EnvCase{"TermEmpty", "export TERM=;", "the terminal type is not set"},
-                      EnvCase{"LcAllOverridesLang", "export LANG=C.UTF-8 LC_ALL=C;", "", false},
-                      EnvCase{"MissingUtf8Locale", "export LANG=xx_YY.UTF-8;", "", true},
-                      EnvCase{"MissingOtherLocale", "export LC_ALL=xx_YY.ISO-8859-1;", "", false},
-                      // Five descriptors are enough: three standard ones, two for the
-                      // wake-up pipe (the output's own descriptor then falls back).
-                      EnvCase{"FiveDescriptors", "export LANG=C.UTF-8; ulimit -n 5;", "", true},
-                      EnvCase{"FourDescriptors", "export LANG=C.UTF-8; ulimit -n 4;",
-                              "cannot set up the terminal: Too many open files"}),
+    ::testing::Values(
+        EnvCase{"TermUnset", false, "unset TERM;", "the terminal type is not set"},
+        EnvCase{"TermEmpty", false, "export TERM=;", "the terminal type is not set"},
+        EnvCase{"LcAllOverridesLang", false, "export LANG=C.UTF-8 LC_ALL=C;", "", false},
+        EnvCase{"MissingUtf8Locale", false, "export LANG=xx_YY.UTF-8;", "", true},
+        EnvCase{"MissingOtherLocale", false, "export LC_ALL=xx_YY.ISO-8859-1;", "", false},
+        // Five descriptors are enough: three standard ones, two for the
+        // wake-up pipe (the output's own descriptor then falls back).
+        EnvCase{"FiveDescriptors", true, "export LANG=C.UTF-8; ulimit -n 5;", "", true},
+        EnvCase{"FourDescriptors", true, "export LANG=C.UTF-8; ulimit -n 4;",
+                "cannot set up the terminal: Too many open files"}),
     case_name);
 
 // Standard output a file: nothing written to it, nothing to the terminal.

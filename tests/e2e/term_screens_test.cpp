@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <sstream>
 
 #include "reader/issue_source.h"
 #include "reader/reader.h"
@@ -114,6 +115,20 @@ std::string capability(const std::string& term, const char* name) {
     return out;
 }
 
+// The program is blocked in poll() with no timeout: it waits for input
+// and for nothing else. (x86-64 numbers; elsewhere the check is skipped.)
+bool waits_for_input(int pid) {
+#if defined(__x86_64__)
+    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string nr, fds, nfds, timeout;
+    in >> nr >> fds >> nfds >> timeout;
+    return nr == "7" && timeout == "0xffffffffffffffff";
+#else
+    (void)pid;
+    return true;
+#endif
+}
+
 class Expectation {
   public:
     Expectation(const std::string& term, bool utf8) : m_utf8(utf8) {
@@ -201,8 +216,12 @@ TEST_P(TermScreens, EveryStepShowsTheIntendedScreen) {
     Tmux viewer({"tmux", "-L", t.socket(), "-f", "/dev/null", "attach"}, view);
     Expectation expect(w.term, utf8);
 
+    int pid = t.pane_pid();
     for (std::size_t i = 0; i < screens.size(); ++i) {
         if (i > 0) {
+            // The next step only once the program waits for it, as on the
+            // headless console: no pass or pause of the step before still runs.
+            ASSERT_TRUE(t.wait_until([&] { return waits_for_input(pid); })) << "step " << i;
             const Step& st = steps[i - 1];
             if (st.tmux_keys.empty())
                 t.send_literal(st.literal);
