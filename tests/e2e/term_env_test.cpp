@@ -5,6 +5,8 @@
 // types are in term_exit_test, plain C and unset locales in term_types_test.)
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/e2e/reader_session.h"
 #include "tests/e2e/tmux_harness.h"
 
@@ -118,4 +120,26 @@ TEST(TermEnvOutput, OutputToAFileIsRefused) {
     EXPECT_EQ(read_file(err),
               "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
     EXPECT_EQ(t.display("#{alternate_on}"), "0");
+}
+
+// The archive library is opened only where an archive is read: a reader
+// on a folder never loads it, a reader on an archive reads through it.
+TEST(TermEnvArchive, AnArchiveIsReadThroughTheLibraryOpenedThen) {
+    Tmux folder({reader_binary(), std::string(LIRROWEN_SOURCE_DIR) + "/samples"});
+    ASSERT_TRUE(folder.wait_for_text("Press any key when ready"));
+    EXPECT_EQ(read_file("/proc/" + std::to_string(folder.pane_pid()) + "/maps").find("libarchive"),
+              std::string::npos);
+
+    TempDir d;
+    std::string archive = d.path + "/issues.tar.gz";
+    ASSERT_EQ(std::system(("tar -C " + shell_quote(std::string(LIRROWEN_SOURCE_DIR) + "/samples") +
+                           " -czf " + shell_quote(archive) + " LRW-1.TXT LRW-2.TXT")
+                              .c_str()),
+              0);
+    Tmux t({reader_binary(), archive});
+    ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
+    t.send_keys({"F2"});
+    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
+    t.send_keys({"Enter"});  // issue 1 from the archive, with its index
+    EXPECT_TRUE(t.wait_for_text("Select article/review you want to view")) << t.screen_text();
 }
