@@ -1,7 +1,7 @@
 #include "ui/term/layout.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cctype>
 
 #include "ui/screen.h"
 
@@ -15,9 +15,16 @@ std::string small_terminal_text(int cols, int rows) {
 std::vector<std::string> wrap_words(const std::string& text, int width) {
     std::vector<std::string> lines;
     if (width < 1) return lines;
-    std::istringstream in(text);
     std::string word, line;
-    while (in >> word) {
+    // Words between blanks, without a stream: the program has no other use
+    // for the C++ locale machinery, which would come along with one.
+    for (std::size_t at = 0; at < text.size();) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        std::size_t end = at;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        word = text.substr(at, end - at);
+        at = end;
+        if (word.empty()) break;
         while (static_cast<int>(word.size()) > width) {
             if (!line.empty()) lines.push_back(line), line.clear();
             lines.push_back(word.substr(0, width));
