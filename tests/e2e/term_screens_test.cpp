@@ -29,17 +29,14 @@ struct Step {
     std::string literal;
     uint16_t key = 0;  // the same for the headless console
     bool motion = false;
-    int x = 0, y = 0;     // pointer motion to this cell
-    bool checked = true;  // the screen after it is compared
+    int x = 0, y = 0;  // pointer motion to this cell
 };
 
 Step key(const char* name, uint16_t word) {
     return Step{{name}, "", word};
 }
-Step move_pointer(int x, int y, bool checked = true) {
-    return Step{
-        {},     "\x1b[<35;" + std::to_string(x) + ";" + std::to_string(y) + "M", 0, true, x, y,
-        checked};
+Step move_pointer(int x, int y) {
+    return Step{{}, "\x1b[<35;" + std::to_string(x) + ";" + std::to_string(y) + "M", 0, true, x, y};
 }
 
 // Through the opening screen, both menus, the viewer, a message window.
@@ -47,9 +44,9 @@ std::vector<Step> script() {
     using namespace ui::key;
     return {key("F2", function(2)), key("Down", Down), key("Down", Down), key("Up", Up),
             key("Up", Up), key("Enter", Enter),  // issue 1
-            // The real reader leaves the first motion after a key undrawn (with
-            // either backend) where the headless run draws it: not compared.
-            key("Down", Down), move_pointer(40, 12, false), move_pointer(42, 12), key("Down", Down),
+            // The first motion goes to the cell where the pointer stands:
+            // the terminal shows it all the same.
+            key("Down", Down), move_pointer(40, 12), move_pointer(42, 12), key("Down", Down),
             key("Enter", Enter), key("Down", Down),  // the viewer
             key("Down", Down), key("NPage", PgDn), key("NPage", PgDn), key("PPage", PgUp),
             key("Up", Up), key("C-NPage", CtrlPgDn), key("Up", Up), key("C-PPage", CtrlPgUp),
@@ -229,7 +226,6 @@ TEST_P(TermScreens, EveryStepShowsTheIntendedScreen) {
             else
                 t.send_keys({st.tmux_keys[0]});
         }
-        if (i > 0 && !steps[i - 1].checked) continue;
         std::string diff;
         bool shown = viewer.wait_until([&] {
             diff = expect.difference(screens[i], viewer.capture());

@@ -293,6 +293,7 @@ void CursesConsole::Impl::collect(std::vector<InputEvent>& out_events) {
     std::vector<InputEvent> events;
     decoder.take(events);
     if (!layout.fits) return;
+    const bool seen_before = pointer_seen;
     for (InputEvent ev : events) {
         if (ev.kind == InputEvent::Kind::Mouse) {
             auto cell = layout.to_screen(ev.x, ev.y);
@@ -303,6 +304,10 @@ void CursesConsole::Impl::collect(std::vector<InputEvent>& out_events) {
         }
         out_events.push_back(ev);
     }
+    // The pointer is drawn once the terminal has a mouse to point with; the
+    // first report may leave it in the cell where it stands, and then
+    // nothing else would make the program show it.
+    if (!seen_before && pointer_seen && have_screen && pointer.visible) render();
 }
 
 void CursesConsole::Impl::restore_modes() {
