@@ -27,15 +27,6 @@ const std::set<uint16_t>& known_words() {
     return words;
 }
 
-bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].key != b[i].key || a[i].buttons != b[i].buttons ||
-            a[i].x != b[i].x || a[i].y != b[i].y || a[i].notch != b[i].notch)
-            return false;
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -104,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         split.expire(2 * delay + 1);
         std::vector<InputEvent> parts;
         split.take(parts);
-        if (!same(parts, at_once)) fuzzing::fail("a split arrival decoded differently");
+        if (parts != at_once) fuzzing::fail("a split arrival decoded differently");
     }
     return 0;
 }

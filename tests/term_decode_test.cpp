@@ -5,6 +5,16 @@
 #include "ui/keys.h"
 #include "ui/term/decode.h"
 
+namespace ui {
+// Decoded events as a reader of a failed check wants to see them.
+void PrintTo(const InputEvent& e, std::ostream* os) {
+    static const char* kinds[] = {"key", "mouse", "wheel"};
+    *os << kinds[static_cast<int>(e.kind)] << "(key " << std::hex << e.key << std::dec
+        << " buttons " << int(e.buttons) << " at " << e.x << "," << e.y << " notch " << e.notch
+        << ")";
+}
+}  // namespace ui
+
 using namespace ui;
 using ui::term::InputDecoder;
 using ui::term::KeyTable;
@@ -135,14 +145,7 @@ TEST(TermDecode, SplitArrivalsDecodeTheSameAtEveryByteBoundary) {
         d.expire(10 * kDelay);
         std::vector<InputEvent> out;
         d.take(out);
-        ASSERT_EQ(out.size(), whole.size()) << "cut at " << cut;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            EXPECT_EQ(out[i].kind, whole[i].kind) << cut << "/" << i;
-            EXPECT_EQ(out[i].key, whole[i].key) << cut << "/" << i;
-            EXPECT_EQ(out[i].buttons, whole[i].buttons) << cut << "/" << i;
-            EXPECT_EQ(out[i].x, whole[i].x) << cut << "/" << i;
-            EXPECT_EQ(out[i].y, whole[i].y) << cut << "/" << i;
-        }
+        EXPECT_EQ(out, whole) << "cut at " << cut;
     }
 }
 
@@ -222,15 +225,6 @@ struct MouseCase {
     std::vector<InputEvent> events;
 };
 
-bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].buttons != b[i].buttons || a[i].x != b[i].x ||
-            a[i].y != b[i].y || a[i].key != b[i].key || a[i].notch != b[i].notch)
-            return false;
-    return true;
-}
-
 InputEvent m(uint8_t b, int x, int y) {
     return InputEvent::make_mouse(b, x, y);
 }
@@ -269,7 +263,7 @@ TEST(TermDecode, MouseReports) {
          "\x1b[<0;1;2Mq",
          {m(1, 1, 2), InputEvent::make_key(key::from_char('q'))}},
     };
-    for (const MouseCase& c : cases) EXPECT_TRUE(same(decode(c.bytes), c.events)) << c.name;
+    for (const MouseCase& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << c.name;
 }
 
 TEST(TermDecode, UnfinishedMouseReportIsDropped) {

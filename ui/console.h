@@ -26,6 +26,7 @@ struct InputEvent {
     static InputEvent make_wheel(int notch, int x, int y) {
         return {Kind::Wheel, 0, 0, x, y, notch};
     }
+    bool operator==(const InputEvent&) const = default;
 };
 
 // How the mouse pointer is overlaid on the cell under it when shown.

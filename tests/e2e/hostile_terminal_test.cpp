@@ -31,6 +31,23 @@ int reader_pid(const Tmux& t) {
     return pid;
 }
 
+// Nothing left to do: the reader spends no CPU.
+void expect_idle(int pid) {
+    long before = cpu_ticks(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(cpu_ticks(pid) - before, 2);
+}
+
+// From a screen one Esc away from the issue menu, to the end of the run.
+void back_and_out(ShellRun& run) {
+    Tmux& t = run.tmux;
+    t.send_keys({"Escape"});
+    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
+    t.send_keys({"Escape"});
+    EXPECT_EQ(run.status(), "0");
+    run.expect_terminal_restored();
+}
+
 bool viewer_of_issue_2(const Tmux& t) {
     if (!reach_issue_menu(t)) return false;
     t.send_keys({"Down", "Enter"});
@@ -55,15 +72,8 @@ TEST(HostileTerminal, ResizedOverAndOverWhileTheTextScrolls) {
     // stands now does not matter, only that it answers.
     t.send_keys({"C-PPage"});
     ASSERT_TRUE(wait_row(t, 3, "Lirrowen #2 -- plain edition")) << t.screen_text();
-    int pid = reader_pid(t);
-    long before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(cpu_ticks(pid) - before, 2);
-    t.send_keys({"Escape"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
-    t.send_keys({"Escape"});
-    EXPECT_EQ(run.status(), "0");
-    run.expect_terminal_restored();
+    expect_idle(reader_pid(t));
+    back_and_out(run);
 }
 
 TEST(HostileTerminal, AStormOfResizeSignals) {
@@ -79,14 +89,8 @@ TEST(HostileTerminal, AStormOfResizeSignals) {
         Capture c = t.capture();
         return c.at(40, 4).bg != 124;  // the highlight left the first entry
     })) << t.screen_text();
-    long before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(cpu_ticks(pid) - before, 2);
-    t.send_keys({"Escape"});
-    ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
-    t.send_keys({"Escape"});
-    EXPECT_EQ(run.status(), "0");
-    run.expect_terminal_restored();
+    expect_idle(pid);
+    back_and_out(run);
 }
 
 // Stopped, the reader gives the terminal back; continued, it draws its

@@ -237,11 +237,17 @@ void FrameWriter::cursor_visibility(bool visible, std::string& out) {
     m_visible = visible ? 1 : 0;
 }
 
-bool FrameWriter::vertical(int from, int to, std::string& s) const {
+namespace {
+
+// The shortest way along one axis: the one-step move repeated (when short),
+// the move by n, or the move to the place itself; false when there is none.
+bool shortest_move(int from, int to, const std::string& step_on, const std::string& step_back,
+                   const ParamString& by_on, const ParamString& by_back, const ParamString& at,
+                   std::string& s) {
     if (from == to) return true;
     int n = to > from ? to - from : from - to;
-    const std::string& one = to > from ? m_d.cud1 : m_d.cuu1;
-    const ParamString& many = to > from ? m_d.cud : m_d.cuu;
+    const std::string& one = to > from ? step_on : step_back;
+    const ParamString& many = to > from ? by_on : by_back;
     std::string best;
     bool have = false;
     auto consider = [&](std::string c) {
@@ -249,28 +255,20 @@ bool FrameWriter::vertical(int from, int to, std::string& s) const {
     };
     if (!one.empty() && n * one.size() <= 12) consider(repeat(one, n));
     if (many.present()) consider(many(n));
-    if (m_d.vpa.present()) consider(m_d.vpa(to));
+    if (at.present()) consider(at(to));
     if (!have) return false;
     s += best;
     return true;
 }
 
+}  // namespace
+
+bool FrameWriter::vertical(int from, int to, std::string& s) const {
+    return shortest_move(from, to, m_d.cud1, m_d.cuu1, m_d.cud, m_d.cuu, m_d.vpa, s);
+}
+
 bool FrameWriter::horizontal(int from, int to, std::string& s) const {
-    if (from == to) return true;
-    int n = to > from ? to - from : from - to;
-    const std::string& one = to > from ? m_d.cuf1 : m_d.cub1;
-    const ParamString& many = to > from ? m_d.cuf : m_d.cub;
-    std::string best;
-    bool have = false;
-    auto consider = [&](std::string c) {
-        if (!have || c.size() < best.size()) best = std::move(c), have = true;
-    };
-    if (!one.empty() && n * one.size() <= 12) consider(repeat(one, n));
-    if (many.present()) consider(many(n));
-    if (m_d.hpa.present()) consider(m_d.hpa(to));
-    if (!have) return false;
-    s += best;
-    return true;
+    return shortest_move(from, to, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa, s);
 }
 
 std::string FrameWriter::move_string(int tx, int ty) const {
