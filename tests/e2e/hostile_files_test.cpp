@@ -28,7 +28,8 @@ struct FileCase {
     // Plain: text on the viewer's first row; Fatal: the stop's line.
     std::string shows;
     int code = 0;
-    int seconds = 5;  // the most it may take from Enter to what it shows
+    int seconds = 5;   // the most it may take from Enter to what it shows
+    bool cut = false;  // longer than the store or the index holds: a message says so
 };
 
 void write(const std::string& path, const std::string& bytes) {
@@ -79,6 +80,20 @@ const FileCase kCases[] = {
      Outcome::Plain, "  "},
     {"5 MB of random bytes", [](const std::string& p) { write(p, random_bytes(5u << 20)); },
      Outcome::Plain, ""},
+    {"20000 lines",
+     [](const std::string& p) {
+         std::string t;
+         for (int i = 1; i <= 20000; ++i) t += "line " + std::to_string(i) + "\r\n";
+         write(p, t);
+     },
+     Outcome::Plain, "  line 1", 0, 5, true},
+    {"300 index lines",
+     [](const std::string& p) {
+         std::string t = "<> many articles\r\n";
+         for (int i = 1; i <= 300; ++i) t += "~ Article " + std::to_string(i) + "\r\n";
+         write(p, t);
+     },
+     Outcome::Indexed, "", 0, 5, true},
     {"an index line in the first line only", [](const std::string& p) { write(p, "<>~ x\r\n"); },
      Outcome::Indexed, ""},
     {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
@@ -118,10 +133,23 @@ TEST_P(HostileFile, EndsAndLeavesTheTerminalAsItWas) {
     auto start = std::chrono::steady_clock::now();
     t.send_keys({"Enter"});
     const int limit = c.seconds * 1000;
+    auto past_the_cut_message = [&] {
+        if (!c.cut) return true;
+        if (!wait_row(t, 12, "is longer than this reader can hold:", limit)) return false;
+        t.send_keys({"F2"});
+        return true;
+    };
     switch (c.outcome) {
         case Outcome::Plain:
             ASSERT_TRUE(wait_row(t, 17, "continue loading magazine", limit)) << t.screen_text();
-            t.send_keys({"F2"});
+            // A key that closes the notice stays waiting and would close the
+            // cut message at once, as every message's wait does: a click
+            // leaves no key behind.
+            if (c.cut)
+                click(t, 2, 2);
+            else
+                t.send_keys({"F2"});
+            ASSERT_TRUE(past_the_cut_message()) << t.screen_text();
             ASSERT_TRUE(wait_row(t, 25, "Use keypad/mouse points to scroll", limit))
                 << t.screen_text();
             // The text begins right after the frame's left side, in column 3.
@@ -134,6 +162,7 @@ TEST_P(HostileFile, EndsAndLeavesTheTerminalAsItWas) {
             EXPECT_EQ(run.status(), "0");
             break;
         case Outcome::Indexed:
+            ASSERT_TRUE(past_the_cut_message()) << t.screen_text();
             ASSERT_TRUE(wait_row(t, 25, "Select article/review you want to view", limit))
                 << t.screen_text();
             t.send_keys({"Escape"});
