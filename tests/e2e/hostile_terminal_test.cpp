@@ -48,6 +48,24 @@ void back_and_out(ShellRun& run) {
     run.expect_terminal_restored();
 }
 
+// The viewer on the whole screen, unchanged for half a second.
+bool wait_still(const Tmux& t) {
+    using Clock = std::chrono::steady_clock;
+    std::string last;
+    Clock::time_point since = Clock::now();
+    return t.wait_until(
+        [&] {
+            std::string now = t.screen_text();
+            if (now != last || !row_has(t, 1, "Lirrowen #2")) {
+                last = now;
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= std::chrono::milliseconds(500);
+        },
+        15000);
+}
+
 bool viewer_of_issue_2(const Tmux& t) {
     if (!reach_issue_menu(t)) return false;
     t.send_keys({"Down", "Enter"});
@@ -68,8 +86,12 @@ TEST(HostileTerminal, ResizedOverAndOverWhileTheTextScrolls) {
         t.send_keys({i % 3 ? "Down" : "NPage"});
     }
     t.resize(80, 25);
-    // Keys sent while the screen was too small went unseen; where the text
-    // stands now does not matter, only that it answers.
+    // Keys sent while the screen was too small went unseen, and on a busy
+    // machine some of the rest may still be on their way through the
+    // 15-key buffer: one more key now could be dropped, as it should. Let
+    // the text stand still at full size first; where it stands does not
+    // matter, only that it answers.
+    ASSERT_TRUE(wait_still(t)) << t.screen_text();
     t.send_keys({"C-PPage"});
     ASSERT_TRUE(wait_row(t, 3, "Lirrowen #2 -- plain edition")) << t.screen_text();
     expect_idle(reader_pid(t));
