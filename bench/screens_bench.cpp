@@ -3,6 +3,7 @@
 // pick list.
 #include <benchmark/benchmark.h>
 
+#include "bench/full_store.h"
 #include "reader/reader.h"
 #include "ui/backend/headless.h"
 
@@ -15,10 +16,7 @@ void BM_ViewerPageDown(benchmark::State& state) {
     ui::Heap heap;
     ui::Ui u(con, clock, heap);
     reader::Reader r(u);
-    r.TOTALLINES = reader::kMaxLines;
-    for (int i = 1; i <= reader::kMaxLines; ++i)
-        r.S[i] = ui::STRINGTOHEAP(heap, "  line " + std::to_string(i) + std::string(70, '.'));
-    r.FILETOREAD = "1";
+    fill_store(r, heap);
     for (auto _ : state) {
         r.STARTLINE = 1;
         // A key a millisecond: at most 15 keys wait, the rest would be lost.

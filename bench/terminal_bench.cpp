@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/full_store.h"
 #include "reader/reader.h"
 #include "ui/backend/curses_console.h"
 #include "ui/backend/headless.h"
@@ -92,31 +93,37 @@ void report(benchmark::State& state, std::size_t bytes, std::size_t keys) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_TerminalViewerKey(benchmark::State& state) {
-    PtyKeys con;
-    ui::VirtualClock clock;
-    ui::Heap heap;
-    ui::Ui u(con, clock, heap);
-    reader::Reader r(u);
-    r.TOTALLINES = reader::kMaxLines;
-    for (int i = 1; i <= reader::kMaxLines; ++i)
-        r.S[i] = ui::STRINGTOHEAP(heap, "  line " + std::to_string(i) + std::string(70, '.'));
-    r.FILETOREAD = "1";
+// Runs a screen over and over on kKeys keys, Down and Up in turns of
+// `turn` keys each (so that every key moves), then the way out.
+template <class Screen>
+void run_keys(benchmark::State& state, PtyKeys& con, int turn, Screen screen) {
     std::size_t keys = 0, bytes = 0;
     for (auto _ : state) {
-        r.STARTLINE = 1;
-        // Down and Up in runs, so that every key scrolls.
-        for (int k = 0; k < kKeys; ++k) con.queue(k % 40 < 20 ? kDown : kUp);
+        for (int k = 0; k < kKeys; ++k) con.queue(k % (2 * turn) < turn ? kDown : kUp);
         con.queue(kLeave);
         std::size_t before = con.bytes_read();
         try {
-            r.DISPLAYPICK();
+            screen();
         } catch (const Done&) {
         }
         keys += kKeys;
         bytes += con.bytes_read() - before;
     }
     report(state, bytes, keys);
+}
+
+void BM_TerminalViewerKey(benchmark::State& state) {
+    PtyKeys con;
+    ui::VirtualClock clock;
+    ui::Heap heap;
+    ui::Ui u(con, clock, heap);
+    reader::Reader r(u);
+    fill_store(r, heap);
+    // Runs shorter than a page, so that every key scrolls.
+    run_keys(state, con, 20, [&] {
+        r.STARTLINE = 1;
+        r.DISPLAYPICK();
+    });
 }
 BENCHMARK(BM_TerminalViewerKey)->Unit(benchmark::kMillisecond);
 
@@ -126,19 +133,7 @@ void BM_TerminalMenuMove(benchmark::State& state) {
     ui::Heap heap;
     ui::Ui u(con, clock, heap);
     reader::Reader r(u);
-    std::size_t keys = 0, bytes = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < kKeys; ++k) con.queue(k % 44 < 22 ? kDown : kUp);
-        con.queue(kLeave);
-        std::size_t before = con.bytes_read();
-        try {
-            r.LRWPICK();
-        } catch (const Done&) {
-        }
-        keys += kKeys;
-        bytes += con.bytes_read() - before;
-    }
-    report(state, bytes, keys);
+    run_keys(state, con, 22, [&] { r.LRWPICK(); });
 }
 BENCHMARK(BM_TerminalMenuMove)->Unit(benchmark::kMillisecond);
 

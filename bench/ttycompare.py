@@ -462,6 +462,21 @@ def _sliders(s):
             if ch == "\u2593"] if s.screen is not None else []
 
 
+def viewer_keys(m, n, top, page, ends, last_top):
+    """n of each of Down, Up, PgDn and PgUp, then to the end and back to the
+    top, checking after each run where the text stands (top() is its first
+    line's number)."""
+    for name, step in (("Down", 1), ("Up", -1), ("PgDn", page), ("PgUp", -page)):
+        for _ in range(n):
+            m.key(name, name)
+        m.check("top after {} {}".format(n, name), top(), 1 if step < 0 else 1 + step * n)
+    to_end, to_top = ends
+    m.key("to end", to_end)
+    m.check("top after {}".format(to_end), top(), last_top)
+    m.key("to top", to_top)
+    m.check("top after {}".format(to_top), top(), 1)
+
+
 def reader_route(m, cfg):
     n = cfg.keys
     total = cfg.lines
@@ -479,22 +494,7 @@ def reader_route(m, cfg):
     # The key that closes the notice stays for the viewer, which ignores F2.
     m.go("F2", lambda s: "Esc" in s.row(25) and top() == 1, "viewer")
     m.idle("viewer")
-    for _ in range(n):
-        m.key("Down", "Down")
-    m.check("top after {} Down".format(n), top(), 1 + n)
-    for _ in range(n):
-        m.key("Up", "Up")
-    m.check("top after {} Up".format(n), top(), 1)
-    for _ in range(n):
-        m.key("PgDn", "PgDn")
-    m.check("top after {} PgDn".format(n), top(), 1 + 21 * n)
-    for _ in range(n):
-        m.key("PgUp", "PgUp")
-    m.check("top after {} PgUp".format(n), top(), 1)
-    m.key("to end", "CtrlPgDn")
-    m.check("top after Ctrl+PgDn", top(), total - 20)
-    m.key("to top", "CtrlPgUp")
-    m.check("top after Ctrl+PgUp", top(), 1)
+    viewer_keys(m, n, top, page=21, ends=("CtrlPgDn", "CtrlPgUp"), last_top=total - 20)
     m.memory()
     m.go("Esc", lambda s: "Lirrowen Selection Menu" in s.row(1), "issue menu again")
     m.move("Down", "to issue 2")
@@ -514,22 +514,7 @@ def less_route(m, cfg):
     m.start(lambda s: top() == 1 and _number_at(s.row(ROWS - 1)[:5]) == ROWS - 1,
             "the first page")
     m.idle("viewer")
-    for _ in range(n):
-        m.key("Down", "Down")
-    m.check("top after {} Down".format(n), top(), 1 + n)
-    for _ in range(n):
-        m.key("Up", "Up")
-    m.check("top after {} Up".format(n), top(), 1)
-    for _ in range(n):
-        m.key("PgDn", "PgDn")
-    m.check("top after {} PgDn".format(n), top(), 1 + page * n)
-    for _ in range(n):
-        m.key("PgUp", "PgUp")
-    m.check("top after {} PgUp".format(n), top(), 1)
-    m.key("to end", "G")
-    m.check("top after G", top(), total - page + 1)
-    m.key("to top", "g")
-    m.check("top after g", top(), 1)
+    viewer_keys(m, n, top, page=page, ends=("G", "g"), last_top=total - page + 1)
     m.memory()
     m.quit("q")
 

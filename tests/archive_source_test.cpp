@@ -50,15 +50,6 @@ std::pair<int, std::string> read_error(reader::IssueSource& source, const std::s
     return {0, ""};
 }
 
-// The names in a folder and below it.
-std::vector<std::string> tree(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(dir))
-        out.push_back(fs::relative(e.path(), dir).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class ArchiveSourceTest : public testing::Test {
   protected:
     ScratchDir m_scratch;
@@ -94,7 +85,7 @@ TEST_P(ArchiveFormats, MembersAreFoundByTheirLastNamePartRegardlessOfCase) {
     EXPECT_EQ(reader::read_first_line(*source, "LRW-1.TXT"), "<> Lirrowen #1");
     // A member that is not there stops a read as a missing file does.
     EXPECT_EQ(read_error(*source, "LRW-3.TXT"), std::make_pair(2, std::string("LOADLINES/open")));
-    EXPECT_EQ(tree(m_scratch.path()), std::vector<std::string>{"collection.dat"});
+    EXPECT_EQ(names_under(m_scratch.path()), std::vector<std::string>{"collection.dat"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveFormats,
@@ -121,7 +112,7 @@ TEST_F(ArchiveSourceTest, MemberNamesAreNeverPaths) {
     EXPECT_EQ(lines_of(*source, "LRW-1.TXT"), std::vector<std::string>{"up"});
     EXPECT_EQ(lines_of(*source, "LRW-2.TXT"), std::vector<std::string>{"absolute"});
     fs::current_path("..");
-    EXPECT_EQ(tree(m_scratch.path()), (std::vector<std::string>{"inner", "inner/a.tar"}));
+    EXPECT_EQ(names_under(m_scratch.path()), (std::vector<std::string>{"inner", "inner/a.tar"}));
 }
 
 TEST_F(ArchiveSourceTest, LinkNamedLikeTheIssueIsAccessDenied) {

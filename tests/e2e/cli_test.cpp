@@ -1,10 +1,7 @@
 // The binary's command line without a terminal: help and version work, and
 // every usage error is one line on standard error and exit status 2.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -16,52 +13,23 @@ using namespace e2e;
 
 namespace {
 
-struct Result {
-    int status = -1;  // the exit status, -1 when it did not exit
-    std::string out, err;
-};
-
-// Runs the reader with args, standard input from /dev/null, no controlling
-// terminal, both outputs to files.
-Result run(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string out = dir.path + "/out", err = dir.path + "/err";
+// The reader with args, away from any terminal.
+Detached run(const std::vector<std::string>& args) {
     std::vector<std::string> all = {reader_binary()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        setsid();
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Result r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
+    return run_detached(all);
 }
 
 TEST(CommandLineE2E, HelpAndVersionNeedNoTerminal) {
     for (const char* opt : {"--help", "-h"}) {
-        Result r = run({opt});
+        Detached r = run({opt});
         EXPECT_EQ(r.status, 0) << opt;
         EXPECT_EQ(r.out.rfind("Usage: lirrowen [-h | --help] [-V | --version] [PLACE]\n", 0), 0u);
         EXPECT_NE(r.out.find("man lirrowen"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
     for (const char* opt : {"--version", "-V"}) {
-        Result r = run({opt});
+        Detached r = run({opt});
         EXPECT_EQ(r.status, 0) << opt;
         EXPECT_EQ(r.out, "lirrowen " LIRROWEN_VERSION "\n");
         EXPECT_EQ(r.err, "");
@@ -82,7 +50,7 @@ TEST(CommandLineE2E, UsageErrorsAreOneLineAndStatusTwo) {
         {{fifo}, "'" + fifo + "'"},  // looked at, never opened: nothing blocks
     };
     for (const auto& [args, named] : cases) {
-        Result r = run(args);
+        Detached r = run(args);
         EXPECT_EQ(r.status, 2) << named;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("lirrowen: ", 0), 0u) << r.err;
@@ -92,7 +60,7 @@ TEST(CommandLineE2E, UsageErrorsAreOneLineAndStatusTwo) {
 }
 
 TEST(CommandLineE2E, AGoodPlaceStillNeedsATerminal) {
-    Result r = run({std::string(LIRROWEN_SOURCE_DIR) + "/samples"});
+    Detached r = run({std::string(LIRROWEN_SOURCE_DIR) + "/samples"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
 }

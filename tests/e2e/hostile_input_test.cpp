@@ -54,9 +54,7 @@ TEST(HostileInput, TenThousandKeysInABurst) {
     t.send_keys({"Down"});
     ASSERT_TRUE(wait_row(t, 7, "Lirrowen #2", 3000)) << t.screen_text();
     // Nothing is left to do once the keys are gone: no CPU spent.
-    long before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(cpu_ticks(pid) - before, 2);
+    EXPECT_LE(cpu_ticks_over(pid, 500), 2);
     EXPECT_EQ(leave(run), "0");
     run.expect_terminal_restored();
 }
@@ -64,11 +62,7 @@ TEST(HostileInput, TenThousandKeysInABurst) {
 TEST(HostileInput, AMegabytePastedAtOnce) {
     ShellRun run(samples_dir());
     Tmux& t = run.tmux;
-    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
-    t.send_keys({"Down", "Enter"});
-    ASSERT_TRUE(wait_row(t, 17, "continue loading magazine")) << t.screen_text();
-    t.send_keys({"F2"});
-    ASSERT_TRUE(wait_row(t, 25, "Use keypad/mouse points to scroll")) << t.screen_text();
+    ASSERT_TRUE(reach_issue_menu(t) && open_plain_issue(t)) << t.screen_text();
     int pid = child_of(t.pane_pid());
     long rss = rss_kb(pid);
     TempDir dir;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "tests/e2e/reader_session.h"
 
@@ -18,24 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char process_state(int pid) {
-    std::string s = read_file("/proc/" + std::to_string(pid) + "/stat");
-    std::size_t close = s.rfind(')');
-    return close == std::string::npos || close + 2 >= s.size() ? '?' : s[close + 2];
-}
-
-// The reader's own process: the child of the pane's shell.
-int reader_pid(const Tmux& t) {
-    int pid = 0;
-    t.wait_until([&] { return (pid = child_of(t.pane_pid())) != 0; });
-    return pid;
-}
-
 // Nothing left to do: the reader spends no CPU.
 void expect_idle(int pid) {
-    long before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(cpu_ticks(pid) - before, 2);
+    EXPECT_LE(cpu_ticks_over(pid, 500), 2);
 }
 
 // From a screen one Esc away from the issue menu, to the end of the run.
@@ -66,20 +50,12 @@ bool wait_still(const Tmux& t) {
         15000);
 }
 
-bool viewer_of_issue_2(const Tmux& t) {
-    if (!reach_issue_menu(t)) return false;
-    t.send_keys({"Down", "Enter"});
-    if (!wait_row(t, 17, "continue loading magazine")) return false;
-    t.send_keys({"F2"});
-    return wait_row(t, 3, "Lirrowen #2 -- plain edition");
-}
-
 }  // namespace
 
 TEST(HostileTerminal, ResizedOverAndOverWhileTheTextScrolls) {
     ShellRun run(samples_dir());
     Tmux& t = run.tmux;
-    ASSERT_TRUE(viewer_of_issue_2(t)) << t.screen_text();
+    ASSERT_TRUE(reach_issue_menu(t) && open_plain_issue(t)) << t.screen_text();
     std::mt19937 rng(5);
     for (int i = 0; i < 40; ++i) {
         t.resize(10 + static_cast<int>(rng() % 291), 5 + static_cast<int>(rng() % 96));
@@ -94,7 +70,7 @@ TEST(HostileTerminal, ResizedOverAndOverWhileTheTextScrolls) {
     ASSERT_TRUE(wait_still(t)) << t.screen_text();
     t.send_keys({"C-PPage"});
     ASSERT_TRUE(wait_row(t, 3, "Lirrowen #2 -- plain edition")) << t.screen_text();
-    expect_idle(reader_pid(t));
+    expect_idle(run.program_pid());
     back_and_out(run);
 }
 
@@ -104,7 +80,7 @@ TEST(HostileTerminal, AStormOfResizeSignals) {
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Enter"});
     ASSERT_TRUE(wait_row(t, 25, "Select article/review you want to view")) << t.screen_text();
-    int pid = reader_pid(t);
+    int pid = run.program_pid();
     for (int i = 0; i < 5000; ++i) kill(pid, SIGWINCH);
     t.send_keys({"Down"});
     ASSERT_TRUE(t.wait_until([&] {
@@ -131,7 +107,7 @@ TEST(HostileTerminal, StoppedAndContinuedOnEveryScreen) {
         EXPECT_EQ(t.display("#{alternate_on}#{mouse_any_flag}"), "11") << where;
     };
     ASSERT_TRUE(wait_row(t, 25, "Press any key when ready"));
-    pid = reader_pid(t);
+    pid = run.program_pid();
     stop_and_continue("opening screen");
     t.send_keys({"F2"});
     ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));
@@ -165,7 +141,7 @@ TEST(HostileTerminal, ClosedWhileAnIssueLoads) {
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Enter"});
     ASSERT_TRUE(wait_row(t, 17, "continue loading magazine")) << t.screen_text();
-    int pid = reader_pid(t);
+    int pid = run.program_pid();
     t.send_keys({"F2"});
     t.wait_until([&] { return row_has(t, 14, "Scanning Lirrowen #1"); }, 2000);
     t.kill_pane();
@@ -178,7 +154,7 @@ TEST(HostileTerminal, ClosedWhileAMessageWaits) {
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Down", "Down", "Enter"});
     ASSERT_TRUE(wait_row(t, 11, "was not found in the default directory.")) << t.screen_text();
-    int pid = reader_pid(t);
+    int pid = run.program_pid();
     t.kill_pane();
     EXPECT_TRUE(wait_gone(pid, 1000));
 }

@@ -69,10 +69,7 @@ TEST(NoTrace, AWholeReadingWritesNothingInTheFolderOrTheHomeFolder) {
         ASSERT_TRUE(wait_row(t, 25, "Select article/review you want to view")) << t.screen_text();
         t.send_keys({"Escape"});
         ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
-        t.send_keys({"Down", "Enter"});  // issue 2, plain
-        ASSERT_TRUE(wait_row(t, 17, "continue loading magazine")) << t.screen_text();
-        t.send_keys({"F2"});
-        ASSERT_TRUE(wait_row(t, 25, "Use keypad/mouse points to scroll")) << t.screen_text();
+        ASSERT_TRUE(open_plain_issue(t)) << t.screen_text();
         t.send_keys({"Escape"});
         ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
         t.send_keys({"Down", "Enter"});  // issue 3 is missing

@@ -124,18 +124,7 @@ TEST_P(FatalStop, StopsWithRuntimeError005AndARestoredTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, FatalStop, ::testing::Values("directory", "fifo", "unreadable"));
 
-namespace {
-
-// The names in a folder and below it, to show that nothing was written.
-std::vector<std::string> tree(const std::string& dir) {
-    std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(dir))
-        out.push_back(fs::relative(e.path(), dir).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The sample issues named on the command line, as a folder or as a ZIP
 // archive (under a name that says nothing of its kind), read from an empty
@@ -156,7 +145,7 @@ TEST_P(PlaceArgument, ReadsIndexedPlainAndLowerCaseIssuesAndMissesOne) {
                 {std::string("lirrowen/") + name, read_file(samples_dir() + "/" + name)});
         testing_support::write_archive(place, testing_support::ArchiveFormat::Zip, members);
     }
-    const std::vector<std::string> before = tree(holder.path);
+    const std::vector<std::string> before = testing_support::names_under(holder.path);
     ShellRun run(work.path, "", shell_quote(place));
     Tmux& t = run.tmux;
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
@@ -195,8 +184,8 @@ TEST_P(PlaceArgument, ReadsIndexedPlainAndLowerCaseIssuesAndMissesOne) {
     t.send_keys({"Escape"});
     EXPECT_EQ(run.status(), "0");
     run.expect_terminal_restored();
-    EXPECT_EQ(tree(holder.path), before);
-    EXPECT_EQ(tree(work.path), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::names_under(holder.path), before);
+    EXPECT_EQ(testing_support::names_under(work.path), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PlaceArgument, ::testing::Values("folder", "zip"));

@@ -25,29 +25,50 @@ inline std::string samples_dir() {
     return std::string(LIRROWEN_SOURCE_DIR) + "/samples";
 }
 
-// The reader under a shell that records the terminal's modes before and
-// after and the exit status, then idles so the pane (and the shell's screen)
-// can still be read. prefix goes before the program (env settings, limits,
-// another user), args after it.
+// A program under a shell that records the terminal's modes before and
+// after and the exit status as the shell sees it ($?), then prints
+// "finished" and idles so the pane (and the shell's screen) can still be
+// read. By default the program is the reader, started in dir; prefix goes
+// before it (env settings, limits, another user), args after it.
 struct ShellRun {
+    // Any command line, after setup: shell commands of its own, each ending
+    // in "; " or " && ".
+    struct Script {
+        std::string setup, command;
+    };
+
     explicit ShellRun(const std::string& dir, const std::string& prefix = "",
                       const std::string& args = "")
+        : ShellRun(Script{"cd " + shell_quote(dir) + " && ",
+                          prefix + " " + shell_quote(reader_binary()) + " " + args}) {}
+
+    explicit ShellRun(const Script& script)
         : tmux({"/bin/sh", "-c",
-                "cd " + shell_quote(dir) + " && stty -g > " + file("before") + "; " + prefix + " " +
-                    shell_quote(reader_binary()) + " " + args + "; echo $? > " +
-                    file("status.tmp") + "; mv " + file("status.tmp") + " " + file("status") +
-                    "; stty -g > " + file("after") + "; echo finished; exec sleep 600"}) {}
+                script.setup + "ulimit -c 0; stty -g > " + file("before") + "; " + script.command +
+                    "; echo $? > " + file("status.tmp") + "; mv " + file("status.tmp") + " " +
+                    file("status") + "; stty -g > " + file("after") +
+                    "; echo finished; exec sleep 600"}) {}
 
     std::string file(const std::string& name) const {
         return shell_quote(status_dir.path + "/" + name);
     }
+    std::string read(const std::string& name) const {
+        return read_file(status_dir.path + "/" + name);
+    }
 
+    // The shell's status line once the program has ended.
     std::string status(int timeout_ms = 5000) const {
         std::string s;
-        tmux.wait_until([&] { return !(s = read_file(status_dir.path + "/status")).empty(); },
-                        timeout_ms);
+        tmux.wait_until([&] { return !(s = read("status")).empty(); }, timeout_ms);
         while (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
+    }
+
+    // The program itself, a child of the shell.
+    int program_pid() const {
+        int pid = 0;
+        tmux.wait_until([&] { return (pid = child_of(tmux.pane_pid())) != 0; });
+        return pid;
     }
 
     void expect_terminal_restored() const {
@@ -56,9 +77,8 @@ struct ShellRun {
         EXPECT_EQ(tmux.display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
         EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
         EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0");
-        std::string before = read_file(status_dir.path + "/before");
-        EXPECT_FALSE(before.empty());
-        EXPECT_EQ(read_file(status_dir.path + "/after"), before);
+        EXPECT_FALSE(read("before").empty());
+        EXPECT_EQ(read("after"), read("before"));
     }
 
     TempDir status_dir;  // before tmux: the shell writes into it
@@ -88,6 +108,15 @@ inline bool reach_issue_menu(const Tmux& t) {
     if (!wait_row(t, 25, "Press any key when ready")) return false;
     t.send_keys({"F2"});
     return wait_row(t, 1, "Lirrowen Selection Menu");
+}
+
+// From the issue menu at issue 1, the plain issue 2 in the viewer: its
+// notice first, closed with F2, which the viewer then ignores.
+inline bool open_plain_issue(const Tmux& t) {
+    t.send_keys({"Down", "Enter"});
+    if (!wait_row(t, 17, "continue loading magazine")) return false;
+    t.send_keys({"F2"});
+    return wait_row(t, 25, "Use keypad/mouse points to scroll");
 }
 
 }  // namespace e2e

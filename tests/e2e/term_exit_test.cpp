@@ -1,70 +1,26 @@
 // Every way out leaves the terminal as it was: the normal end, a fatal
 // stop, signals from outside, crashes, a stop and continue, a hang-up; and
 // a program started without a terminal touches nothing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 
-#include "tests/e2e/tmux_harness.h"
+#include "tests/e2e/reader_session.h"
 
 using namespace e2e;
 
 namespace {
 
-// Runs prog under a shell that records the terminal modes before and after
-// and the exit status as the shell sees it ($?), then prints "finished".
-struct Wrapped {
+// Any program under the shell that records the terminal's modes and the
+// exit status; before_prog runs in that shell first.
+struct Wrapped : ShellRun {
     explicit Wrapped(const std::string& prog, const std::string& before_prog = "")
-        : tmux({"/bin/sh", "-c",
-                before_prog + "ulimit -c 0; stty -g > " + file("before") + "; " + prog +
-                    "; echo $? > " + file("status.tmp") + "; mv " + file("status.tmp") + " " +
-                    file("status") + "; stty -g > " + file("after") +
-                    "; echo finished; exec sleep 600"}) {}
-
-    std::string file(const std::string& name) const { return shell_quote(dir.path + "/" + name); }
-    std::string read(const std::string& name) const { return read_file(dir.path + "/" + name); }
-
-    // The shell's status line once the program has ended.
-    std::string status(int timeout_ms = 5000) const {
-        std::string s;
-        tmux.wait_until([&] { return !(s = read("status")).empty(); }, timeout_ms);
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        return s;
-    }
-
-    // The program itself, a child of the shell.
-    int program_pid() const {
-        int pid = 0;
-        tmux.wait_until([&] { return (pid = child_of(tmux.pane_pid())) != 0; });
-        return pid;
-    }
-
-    void expect_restored() const {
-        EXPECT_TRUE(tmux.wait_for_text("finished"));
-        EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
-        EXPECT_EQ(tmux.display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
-        EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
-        EXPECT_EQ(tmux.display("#{keypad_cursor_flag}"), "0");
-        EXPECT_FALSE(read("before").empty());
-        EXPECT_EQ(read("after"), read("before"));
-    }
-
-    TempDir dir;  // before tmux: the shell writes into it
-    Tmux tmux;
+        : ShellRun(Script{before_prog, prog}) {}
 };
 
 std::string driver() {
     return shell_quote(driver_binary());
-}
-
-char process_state(int pid) {
-    std::string s = read_file("/proc/" + std::to_string(pid) + "/stat");
-    std::size_t close = s.rfind(')');
-    return close == std::string::npos || close + 2 >= s.size() ? '?' : s[close + 2];
 }
 
 // The terminal modes of a tty as `stty -g` gives them.
@@ -86,7 +42,7 @@ TEST(TermExit, NormalEndRestoresTheTerminal) {
     EXPECT_EQ(w.tmux.display("#{alternate_on}#{mouse_any_flag}"), "11");
     w.tmux.send_literal("qq");
     EXPECT_EQ(w.status(), "0");
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 TEST(TermExit, ReaderBinaryEndsCleanly) {
@@ -95,7 +51,7 @@ TEST(TermExit, ReaderBinaryEndsCleanly) {
     // The key that ends the opening screen is the issue menu's first: Esc leaves.
     w.tmux.send_keys({"Escape"});
     EXPECT_EQ(w.status(), "0");
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 TEST(TermExit, FatalStopRestoresFirstThenPrintsItsLine) {
@@ -103,7 +59,7 @@ TEST(TermExit, FatalStopRestoresFirstThenPrintsItsLine) {
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
     w.tmux.send_literal("e");
     EXPECT_EQ(w.status(), "2");
-    w.expect_restored();
+    w.expect_terminal_restored();
     EXPECT_TRUE(w.tmux.wait_for_text("Runtime error 002 at driver."));
 }
 
@@ -112,7 +68,7 @@ TEST(TermExit, UncaughtExceptionAbortsWithTheTerminalRestored) {
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
     w.tmux.send_literal("x");
     EXPECT_EQ(w.status(), std::to_string(128 + SIGABRT));
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 TEST(TermExit, ExitWithoutShutdownStillRestores) {
@@ -120,7 +76,7 @@ TEST(TermExit, ExitWithoutShutdownStillRestores) {
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
     w.tmux.send_literal("Q");
     EXPECT_EQ(w.status(), "3");
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 class TermSignal : public ::testing::TestWithParam<int> {};
@@ -141,7 +97,7 @@ TEST_P(TermSignal, RestoresAndDiesOfTheSignal) {
     }));
     ASSERT_EQ(kill(pid, sig), 0);
     EXPECT_EQ(w.status(), std::to_string(100 + sig));
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 // To a shell the same death shows as the status 128 + n.
@@ -152,7 +108,7 @@ TEST(TermExit, ShellSeesTheSignalsStatus) {
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(w.status(), std::to_string(128 + SIGTERM));
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TermSignal,
@@ -178,7 +134,7 @@ TEST(TermExit, StopRestoresAndContinueRedrawsEverything) {
     }));
     w.tmux.send_literal("qq");
     EXPECT_EQ(w.status(), "0");
-    w.expect_restored();
+    w.expect_terminal_restored();
 }
 
 TEST(TermExit, KilledPaneEndsTheProgramWithinASecond) {
@@ -187,9 +143,7 @@ TEST(TermExit, KilledPaneEndsTheProgramWithinASecond) {
     int pid = t.pane_pid();
     ASSERT_TRUE(process_alive(pid));
     // Waiting for input costs nothing while nothing happens.
-    long before = cpu_ticks(pid);
-    usleep(500 * 1000);
-    EXPECT_LE(cpu_ticks(pid) - before, 5);
+    EXPECT_LE(cpu_ticks_over(pid, 500), 5);
     t.kill_pane();
     EXPECT_TRUE(wait_gone(pid, 1000));
 }
@@ -205,42 +159,9 @@ TEST(TermExit, HangUpWithoutTheSignalStillEndsTheProgram) {
     EXPECT_EQ(w.status(), std::to_string(128 + SIGHUP));
 }
 
-namespace {
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs prog with standard input from /dev/null and both outputs to files.
-Result run_without_terminal(const std::string& prog) {
-    TempDir dir;
-    std::string out = dir.path + "/out", err = dir.path + "/err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        setsid();  // no controlling terminal at all
-        execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    Result r;
-    waitpid(pid, &r.status, 0);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
-}
-
-}  // namespace
-
 TEST(TermExit, WithoutATerminalSaysSoAndExitsWithOne) {
-    Result r = run_without_terminal(reader_binary());
-    ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    Detached r = run_detached({reader_binary()});
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
     EXPECT_EQ(r.out, "");
 }
@@ -254,7 +175,7 @@ TEST(TermExit, OneSideNotATerminalTouchesNothing) {
         EXPECT_EQ(w.status(), "1") << redirect;
         EXPECT_EQ(read_file(err),
                   "lirrowen: needs a terminal (standard input and output must be a terminal)\n");
-        w.expect_restored();
+        w.expect_terminal_restored();
         // Nothing reached the terminal: the pane shows only the shell's word.
         std::vector<std::string> l = w.tmux.lines();
         ASSERT_FALSE(l.empty());
@@ -269,7 +190,7 @@ TEST(TermExit, UsageErrorOnATerminalTouchesNothing) {
         Wrapped w(shell_quote(reader_binary()) + " " + args + " 2> " + shell_quote(err));
         EXPECT_EQ(w.status(), "2") << args;
         EXPECT_NE(read_file(err).find(args), std::string::npos) << read_file(err);
-        w.expect_restored();
+        w.expect_terminal_restored();
         std::vector<std::string> l = w.tmux.lines();
         ASSERT_FALSE(l.empty());
         EXPECT_EQ(l[0].substr(0, 8), "finished");
@@ -284,6 +205,6 @@ TEST(TermExit, TerminalThatCannotPlaceTheCursorIsRefused) {
         EXPECT_EQ(w.status(), "1") << term;
         EXPECT_EQ(read_file(err).rfind("lirrowen: ", 0), 0u) << read_file(err);
         EXPECT_NE(read_file(err).find(term), std::string::npos) << read_file(err);
-        w.expect_restored();
+        w.expect_terminal_restored();
     }
 }

@@ -150,9 +150,7 @@ TEST(TermStuck, NeitherSpinsNorStopsTakingKeys) {
     PtyRun run;
     ASSERT_TRUE(run.read_until("termtest ready"));
     run.pile_up_output();
-    long before = cpu_ticks(run.pid());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(cpu_ticks(run.pid()) - before, 5) << "busy while the terminal takes nothing";
+    EXPECT_LE(cpu_ticks_over(run.pid(), 500), 5) << "busy while the terminal takes nothing";
     // q twice ends the driver; the way out gives up on what the terminal
     // will not take, and the modes are back.
     run.type("qq");

@@ -367,6 +367,45 @@ long cpu_ticks(int pid) {
     return std::atol(f[11].c_str()) + std::atol(f[12].c_str());
 }
 
+long cpu_ticks_over(int pid, int ms) {
+    long before = cpu_ticks(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return cpu_ticks(pid) - before;
+}
+
+char process_state(int pid) {
+    std::vector<std::string> f = stat_fields(pid);
+    return f.empty() || f[0].empty() ? '?' : f[0][0];
+}
+
+Detached run_detached(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string out = dir.path + "/out", err = dir.path + "/err";
+    std::vector<std::string> all = args;
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        setsid();
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Detached r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+}
+
 int child_of(int pid) {
     std::string s =
         read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");

@@ -83,8 +83,19 @@ class Tmux {
 // Process helpers for the tests.
 bool process_alive(int pid);  // exists and is not a zombie
 long cpu_ticks(int pid);      // user + system time in clock ticks, -1 if gone
+// The clock ticks pid spends over the next ms milliseconds.
+long cpu_ticks_over(int pid, int ms);
+char process_state(int pid);  // R, S, T, Z...; '?' if gone
 int child_of(int pid);        // the first child process, 0 if none
 bool wait_gone(int pid, int timeout_ms);
+
+// A run of a program with standard input from /dev/null, both outputs to
+// files and no controlling terminal at all.
+struct Detached {
+    int status = -1;  // the exit status, -1 when it did not exit
+    std::string out, err;
+};
+Detached run_detached(const std::vector<std::string>& argv);
 
 std::string read_file(const std::string& path);
 // A fresh empty directory under /tmp, removed by the caller's TempDir.

@@ -3,7 +3,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -120,6 +122,14 @@ void write_archive(const std::string& path, ArchiveFormat format,
             check(a, ARCHIVE_FATAL, "data");
     }
     check(a, archive_write_close(a), "close");
+}
+
+std::vector<std::string> names_under(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
+        out.push_back(std::filesystem::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace testing_support

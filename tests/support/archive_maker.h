@@ -20,4 +20,8 @@ enum class ArchiveFormat { Zip, ZipStored, SevenZip, Tar, TarGz, Lha };
 void write_archive(const std::string& path, ArchiveFormat format,
                    const std::vector<Member>& members, const std::string& passphrase = "");
 
+// The names in a folder and below it, relative to it and sorted: what a
+// test compares to show that reading an archive unpacked nothing.
+std::vector<std::string> names_under(const std::string& dir);
+
 }  // namespace testing_support
