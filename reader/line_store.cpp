@@ -73,9 +73,10 @@ void Reader::load(bool indexed) {
         // an index line is also taken into INPUT, to make its title.
         std::string_view line = FILEVAR.next_line();
         S[TOTALLINES] = ui::STRINGTOHEAP(heap, "  ", line);
+        const bool entry_line = indexed && is_index_line(line);
         // Index lines past the last entry stay plain text.
-        if (indexed && is_index_line(line) && TOTALPICKS == kMaxPicks) cut = true;
-        if (indexed && is_index_line(line) && TOTALPICKS < kMaxPicks) {
+        if (entry_line && TOTALPICKS == kMaxPicks) cut = true;
+        if (entry_line && TOTALPICKS < kMaxPicks) {
             INPUT.assign(line);
             ++TOTALPICKS;
             set_title_prompt(TOTALPICKS, INPUT[0]);
