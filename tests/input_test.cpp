@@ -2,6 +2,7 @@
 // what stays, how waiting loops wait, and how button presses are reported.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "ui/backend/headless.h"
@@ -299,4 +300,58 @@ TEST(Input, AHiddenPointerMovingIsNoInput) {
     EXPECT_EQ(f.clock.now_ms(), 300u);
     EXPECT_TRUE(f.u.KEYPRESSED());
     EXPECT_EQ(f.u.MOUSEWHEREX(), 30);
+}
+
+namespace {
+
+// A console whose every look answers from a list the test writes, one
+// answer per look, and whose blocking waits have nothing to give.
+class LookByLook : public Console {
+  public:
+    std::deque<std::vector<InputEvent>> answers;
+    void present(const Screen&, const Pointer&) override {}
+    bool mouse_available() const override { return true; }
+    void wait_input(int timeout_ms, std::vector<InputEvent>& out) override {
+        if (timeout_ms != 0) throw ScriptExhausted();
+        if (answers.empty()) return;
+        out = answers.front();
+        answers.pop_front();
+    }
+};
+
+}  // namespace
+
+// A loop looks at the keys, then at the wheel and the buttons, then waits.
+// Input that a later look takes in is news to that wait: it must end at
+// once, not sleep on a key nobody has seen (with the buffer full, nothing
+// else would ever end it).
+TEST(Input, InputThatALaterLookTookInEndsTheNextWaitAtOnce) {
+    struct Case {
+        const char* name;
+        InputEvent brought;
+    };
+    const Case cases[] = {
+        {"a key, in the look at the buttons", InputEvent::make_key(key::Esc)},
+        {"a notch, in the look at the buttons", InputEvent::make_wheel(1, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        VirtualClock clock;
+        LookByLook con;
+        Heap heap{4096};
+        Ui u{con, clock, heap};
+        u.ENABLEEVENTHANDLING();
+        u.accept_wheel(true);
+        con.answers = {{}, {}, {c.brought}};
+        ASSERT_FALSE(u.KEYPRESSED()) << c.name;
+        ASSERT_EQ(u.take_notch(), 0) << c.name;
+        ASSERT_FALSE(u.MOUSEPRESSED()) << c.name;
+        EXPECT_NO_THROW(u.wait_input()) << c.name;
+        if (c.brought.kind == InputEvent::Kind::Key) {
+            EXPECT_EQ(u.READKEYWORD(), key::Esc) << c.name;
+        } else {
+            EXPECT_EQ(u.take_notch(), 1) << c.name;
+        }
+        // Told once: the next wait waits.
+        EXPECT_THROW(u.wait_input(), ScriptExhausted) << c.name;
+    }
 }

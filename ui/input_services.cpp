@@ -15,13 +15,19 @@ void InputServices::take_input(int timeout_ms) {
     for (const InputEvent& ev : events) {
         switch (ev.kind) {
             case InputEvent::Kind::Key:
-                if (m_keys.size() < kKeyBufferSize) m_keys.push_back(ev.key);
+                if (m_keys.size() < kKeyBufferSize) {
+                    m_keys.push_back(ev.key);
+                    m_unseen_keys = true;
+                }
                 break;
             case InputEvent::Kind::Mouse:
                 if (m_tracking && MOUSEINSTALLED) m_mouse_events.push_back(ev);
                 break;
             case InputEvent::Kind::Wheel:
-                if (m_wheel && m_tracking && MOUSEINSTALLED) m_notches.push_back(ev.notch);
+                if (m_wheel && m_tracking && MOUSEINSTALLED) {
+                    m_notches.push_back(ev.notch);
+                    m_unseen_notches = true;
+                }
                 break;
         }
     }
@@ -51,8 +57,14 @@ bool InputServices::apply_pending() {
 }
 
 void InputServices::wait_input(int timeout_ms) {
-    // Mouse events held back behind an unseen press are news already.
-    if (apply_pending()) return;
+    // Whatever ends the wait, the caller looks again and sees it all.
+    struct Seen {
+        InputServices& in;
+        ~Seen() { in.m_unseen_keys = in.m_unseen_notches = false; }
+    } seen{*this};
+    // Keys or notches another look took in, and mouse events held back
+    // behind an unseen press, are news already.
+    if (m_unseen_keys || m_unseen_notches || apply_pending()) return;
     const uint64_t start = m_clock.now_ms();
     m_display.present();
     for (;;) {
@@ -84,6 +96,7 @@ bool InputServices::accept_wheel(bool on) {
 
 int InputServices::take_notch() {
     if (m_notches.empty()) take_input(0);
+    m_unseen_notches = false;
     if (m_notches.empty()) return 0;
     int n = m_notches.front();
     m_notches.pop_front();
@@ -118,6 +131,7 @@ bool InputServices::KEYPRESSED() {
     // Always a look at the terminal, so that keys typed while the buffer is
     // full are dropped as they come, not kept back in the terminal.
     take_input(0);
+    m_unseen_keys = false;
     return !m_keys.empty();
 }
 

@@ -81,6 +81,10 @@ class InputServices {
     std::deque<uint16_t> m_keys;
     std::deque<int> m_notches;
     bool m_wheel = false;
+    // Keys or notches that came in through some other look than the one
+    // for them (a look at the buttons after the look at the keys): the
+    // caller has not seen them, so its next wait must not sleep on them.
+    bool m_unseen_keys = false, m_unseen_notches = false;
     // Mouse events are applied one press at a time: a release waits until
     // the press before it has been seen, so a quick click that arrives in
     // one read is not lost.
