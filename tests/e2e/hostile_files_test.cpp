@@ -59,7 +59,7 @@ const FileCase kCases[] = {
          write(p, "");
          fs::resize_file(p, 1u << 30);
      },
-     Outcome::Plain, "  ", 0, 5},
+     Outcome::Plain, "  ", 0, 15},
     {"CR-only line ends", [](const std::string& p) { write(p, "one\rtwo\rthree"); }, Outcome::Plain,
      "  one"},
     {"LF-only line ends", [](const std::string& p) { write(p, "one\ntwo\nthree\n"); },

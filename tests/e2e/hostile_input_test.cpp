@@ -32,6 +32,14 @@ long rss_kb(int pid) {
     return at == std::string::npos ? -1 : std::stol(s.substr(at + 6));
 }
 
+// Everything sent so far read, and the reader idle: the keys it kept are
+// done with, so the next key finds room in the buffer. (Until then a key
+// may rightly be dropped.)
+bool wait_settled(const Tmux& t, int pid) {
+    return t.wait_until([&] { return t.wait_input_taken(0) && cpu_ticks_over(pid, 300) == 0; },
+                        20000);
+}
+
 // Sends Esc until the reader has ended (each screen takes one to leave).
 std::string leave(ShellRun& run) {
     for (int i = 0; i < 20; ++i) {
@@ -50,7 +58,7 @@ TEST(HostileInput, TenThousandKeysInABurst) {
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     int pid = child_of(t.pane_pid());
     t.send_literal(std::string(10000, 'j'));  // keys the menu takes and drops
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(wait_settled(t, pid)) << t.screen_text();
     t.send_keys({"Down"});
     ASSERT_TRUE(wait_row(t, 7, "Lirrowen #2", 3000)) << t.screen_text();
     // Nothing is left to do once the keys are gone: no CPU spent.
@@ -71,14 +79,13 @@ TEST(HostileInput, AMegabytePastedAtOnce) {
     std::ofstream(dir.path + "/paste") << text;
     t.tmux({"load-buffer", dir.path + "/paste"});
     t.tmux({"paste-buffer", "-t", "0"});
-    // It takes the paste in and is soon ready for the next key.
+    // It takes the paste in and is soon ready for the next key. A hang
+    // guard, with room for a machine under load: the paste itself goes
+    // through tmux, which takes its time.
     auto start = std::chrono::steady_clock::now();
-    t.wait_until([&] { return cpu_ticks(pid) >= 0; }, 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(wait_settled(t, pid)) << t.screen_text();
     t.send_keys({"Escape"});
-    // A hang guard, with room for a machine under load: the paste itself
-    // goes through tmux, which takes its time.
-    EXPECT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu", 10000)) << t.screen_text();
+    EXPECT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu", 5000)) << t.screen_text();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     // The sanitizers hold freed memory back for a while, so it grows there.
     if (!sanitized()) {
