@@ -132,7 +132,7 @@ void Reader::paint_background() {
 
 void Reader::wait_any() {
     // A key that ends the wait stays queued for whoever reads the keyboard next.
-    while (!m_ui.KEYPRESSED() && !m_ui.MOUSEPRESSED()) m_ui.wait_input();
+    m_ui.wait_key_or_button();
 }
 
 void Reader::close_on_any_key() {

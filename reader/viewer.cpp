@@ -110,18 +110,18 @@ void Reader::DISPLAYPICK() {
     do {
         u.SHOWMOUSE();
         int notch = 0;
+        // An ignored button still held would be reported again at once:
+        // then wait for something new before looking again.
+        bool idle_button = false;
         for (;;) {
-            code = 0;
-            if (u.KEYPRESSED()) {
-                code = u.READKEYWORD();
-            } else if ((notch = u.take_notch()) != 0) {
+            ui::InputServices::Command c = u.next_command(idle_button);
+            if (c.kind == ui::InputServices::Command::Kind::Notch) {
+                notch = c.notch;
+                code = 0;
                 break;
-            } else if (u.MOUSEPRESSED()) {
-                code = u.MOUSEKEYWORD();
-            } else {
-                u.wait_input();
-                continue;
             }
+            const bool button = c.kind == ui::InputServices::Command::Kind::Buttons;
+            code = button ? u.MOUSEKEYWORD() : c.key;
             if (code == ui::MOUSELFT && u.MOUSEWHEREX() == kArrowX) {
                 if (u.MOUSEWHEREY() == kUpArrowY) {
                     code = ui::key::Up;
@@ -132,9 +132,7 @@ void Reader::DISPLAYPICK() {
                 }
             }
             if (viewer_accepts(code)) break;
-            // An ignored button still held would be reported again at once:
-            // wait for something new before looking again.
-            if (!u.KEYPRESSED() && u.MOUSEPRESSED()) u.wait_input();
+            idle_button = button;
         }
         u.HIDEMOUSE();
         top =

@@ -355,3 +355,52 @@ TEST(Input, InputThatALaterLookTookInEndsTheNextWaitAtOnce) {
         EXPECT_THROW(u.wait_input(), ScriptExhausted) << c.name;
     }
 }
+
+// The rules every device shares, kept above the device.
+TEST(Input, ThePointerShowsOnceTheDeviceHasReportedAMouse) {
+    Fixture f;
+    f.u.WRITEAT(10, 5, 15, 1, "A");
+    f.u.SHOWMOUSE();
+    f.u.place_mouse(10, 5);
+    f.u.present();
+    // A device that could report a mouse may have none to point with.
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x1F}));
+    // The first report may be for the very cell where the pointer stands:
+    // it is news all the same, and the wait ends to show it.
+    f.con.mouse(0, 10, 5, 100).key(key::Esc, 5000);
+    f.u.wait_input();
+    EXPECT_EQ(f.clock.now_ms(), 100u);
+    f.u.present();
+    EXPECT_EQ(f.con.shown().at(10, 5), (Cell{'A', 0x68}));
+}
+
+TEST(Input, NothingCountsWhileTheScreenDoesNotFit) {
+    Fixture f;
+    f.u.accept_wheel(true);
+    f.con.set_fits(false);
+    f.con.key(key::Enter, 100).press(5, 5, kButtonLeft).release(5, 5).wheel(1, 5, 5);
+    f.con.then([&] { f.con.set_fits(true); }, 100).key(key::Esc, 100);
+    while (!f.u.KEYPRESSED()) f.u.wait_input();
+    EXPECT_EQ(f.clock.now_ms(), 300u);
+    EXPECT_FALSE(f.u.MOUSEPRESSED());
+    EXPECT_EQ(f.u.take_notch(), 0);
+    EXPECT_EQ(f.u.READKEYWORD(), key::Esc);
+    EXPECT_FALSE(f.u.KEYPRESSED());
+}
+
+TEST(Input, EventsAreNumberedInArrivalOrder) {
+    Fixture f;
+    f.u.accept_wheel(true);
+    f.con.key(key::Up, 10).press(3, 3, kButtonLeft).wheel(1, 3, 3).key(key::Down);
+    f.u.wait_input();
+    const EventQueue& q = f.u.events();
+    EXPECT_EQ(q.last_seq(), 4u);
+    const Event* key = q.first(kKeys);
+    const Event* button = q.first(kButtons);
+    const Event* notch = q.first(kNotches);
+    ASSERT_TRUE(key && button && notch);
+    EXPECT_LT(key->seq, button->seq);
+    EXPECT_LT(button->seq, notch->seq);
+    // Only what came after a number counts as after it.
+    EXPECT_EQ(q.first(kKeys, key->seq)->input.key, key::Down);
+}

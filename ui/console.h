@@ -1,33 +1,18 @@
-// The one narrow boundary to the outside world: a console shows the cell
-// model and delivers decoded input; a clock tells and spends time. The
-// terminal backend and the headless backend both implement these.
+// The one narrow boundary to the outside world: a console (a device: the
+// terminal, the headless test console, a browser page) shows the cell
+// model and delivers decoded input; a clock tells and spends time. What
+// input means and when the pointer shows is decided above it, once for
+// every device (ui/event_queue.h).
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/input_event.h"
 #include "ui/screen.h"
 
 namespace ui {
-
-struct InputEvent {
-    // A key, a mouse report (buttons held and where the pointer is), or a
-    // notch of the mouse wheel.
-    enum class Kind : uint8_t { Key, Mouse, Wheel };
-    Kind kind = Kind::Key;
-    uint16_t key = 0;     // PC key word (Kind::Key)
-    uint8_t buttons = 0;  // buttons held after this event (Kind::Mouse)
-    int x = 1, y = 1;     // pointer cell, 1-based screen coordinates (Mouse, Wheel)
-    int notch = 0;        // -1 a notch up (away from the user), +1 down (Kind::Wheel)
-
-    static InputEvent make_key(uint16_t k) { return {Kind::Key, k, 0, 1, 1, 0}; }
-    static InputEvent make_mouse(uint8_t b, int x, int y) { return {Kind::Mouse, 0, b, x, y, 0}; }
-    static InputEvent make_wheel(int notch, int x, int y) {
-        return {Kind::Wheel, 0, 0, x, y, notch};
-    }
-    bool operator==(const InputEvent&) const = default;
-};
 
 // How the mouse pointer is overlaid on the cell under it when shown.
 struct Pointer {
@@ -63,6 +48,11 @@ class Console {
 
     // True when the terminal can report mouse events.
     virtual bool mouse_available() const = 0;
+
+    // False while the device cannot show the whole screen (a terminal
+    // smaller than 80x25): input is then dropped, as nobody can see what
+    // it would do.
+    virtual bool fits() const { return true; }
 
     // Attribute of the cell under the cursor at start-up; a terminal cannot
     // report it, so the terminal backend gives light grey on black.

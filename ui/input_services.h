@@ -1,15 +1,17 @@
-// Keyboard, mouse and pause services. The looks (KEYPRESSED,
-// MOUSEPRESSED) never wait; a loop that waits for the user says so by
-// calling wait_input(), which shows the screen and blocks in the console
-// until input arrives or its time is up. The reading services
-// (READKEYWORD, MOUSEKEYWORD) and DELAY wait by their nature.
+// Keyboard, mouse and pause services, all over one event queue. The looks
+// (KEYPRESSED, MOUSEPRESSED) never wait; a loop that waits for the user
+// says so by calling wait_input() or next_command(), which show the screen
+// and block in the console until input arrives or their time is up. The
+// reading services (READKEYWORD, MOUSEKEYWORD) and DELAY wait by their
+// nature.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "ui/console.h"
+#include "ui/event_queue.h"
 #include "ui/keys.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen.h"
 #include "ui/screen_services.h"
 
@@ -19,21 +21,34 @@ namespace ui {
 // the button is up before the next screen reads the mouse.
 constexpr unsigned kButtonPauseMs = 200;
 
-// Keys that can wait to be read, as in the PC's keyboard buffer; a key
-// that arrives while this many wait is dropped.
-constexpr std::size_t kKeyBufferSize = 15;
-
 class InputServices {
   public:
     InputServices(Console& console, Clock& clock, ScreenServices& display);
 
     Clock& clock() { return m_clock; }
+    EventQueue& events() { return m_queue; }
 
     // The one wait of a loop that waits for the user: shows the screen, then
     // blocks until input arrives or timeout_ms passes (kForever: no limit).
     // A pointer that moves within its cell, or unseen, is not input.
-    static constexpr int kForever = -1;
+    static constexpr int kForever = EventQueue::kForever;
     void wait_input(int timeout_ms = kForever);
+
+    // What a screen that takes keys, the wheel and the buttons acts on
+    // next, first come first: a waiting key, then a notch, then the buttons
+    // held now (reported again on every call while held). Waits until one
+    // is there. After a held button that changed nothing, pass
+    // after_idle_button so that holding it costs no CPU: news is waited for
+    // before the buttons are reported again.
+    struct Command {
+        enum class Kind : uint8_t { Key, Notch, Buttons };
+        Kind kind = Kind::Key;
+        uint16_t key = 0;
+        int notch = 0;
+    };
+    Command next_command(bool after_idle_button = false);
+    // Waits for a key or a button, which stays waiting for the next screen.
+    void wait_key_or_button();
 
     // ---- Keyboard ----
     bool KEYPRESSED();       // a look: a key waits (it stays waiting)
@@ -51,52 +66,33 @@ class InputServices {
     uint8_t MOUSEWHEREY();
     bool MOUSEINSTALLED = false;
     bool WAITFORBUTTONRELEASE = true;
-    bool mouse_visible() const { return m_display.pointer().visible; }
+    bool mouse_visible() const { return m_pointer.shown(); }
 
     // The mouse wheel, which the PC's mouse lacked: only screens that give
     // it a meaning take its notches; while none does, notches are dropped.
     // Returns whether it was on before.
-    bool accept_wheel(bool on);
+    bool accept_wheel(bool on) { return m_queue.set_wheel(on); }
     // The next waiting notch: -1 up, +1 down, 0 none.
     int take_notch();
 
     // Confines the pointer to a rectangle; outside it, it goes to the first cell.
-    void confine_mouse(const Rect& r);
-    Rect mouse_confinement() const { return m_confine; }
+    void confine_mouse(const Rect& r) { m_pointer.confine(r); }
+    Rect mouse_confinement() const { return m_pointer.confinement(); }
     // Moves the pointer without an event (used when restoring confinement).
-    void place_mouse(int x, int y);
+    void place_mouse(int x, int y) { m_pointer.place(x, y); }
     // True when the terminal's own pointer, as last reported, lies outside the
     // confinement (the pointer is then shown on the nearest allowed cell).
-    bool pointer_outside_confinement() const;
+    bool pointer_outside_confinement() const { return m_pointer.outside(); }
 
   private:
-    void take_input(int timeout_ms);
-    bool apply_pending();
-    void move_pointer(int x, int y);
+    // One wait for input of those kinds (or a change the screen shows).
+    void wait_for(unsigned interest);
 
-    Console& m_console;
     Clock& m_clock;
     ScreenServices& m_display;
-
-    std::deque<uint16_t> m_keys;
-    std::deque<int> m_notches;
-    bool m_wheel = false;
-    // Keys or notches that came in through some other look than the one
-    // for them (a look at the buttons after the look at the keys): the
-    // caller has not seen them, so its next wait must not sleep on them.
-    bool m_unseen_keys = false, m_unseen_notches = false;
-    // Mouse events are applied one press at a time: a release waits until
-    // the press before it has been seen, so a quick click that arrives in
-    // one read is not lost.
-    std::deque<InputEvent> m_mouse_events;
-    uint8_t m_buttons = 0;
-    bool m_press_seen = true;
-    // MOUSEPRESSED said yes and nothing was applied since: MOUSEKEYWORD
-    // reports those buttons.
-    bool m_report_pending = false;
-    bool m_tracking = false;
-    Rect m_confine{1, 1, kCols, kRows};
-    int m_real_x = kCols / 2, m_real_y = kRows / 2;
+    MousePointer& m_pointer;
+    EventQueue m_queue;
+    uint64_t m_waited_seq = 0;  // the newest input when the last wait ended
 };
 
 }  // namespace ui

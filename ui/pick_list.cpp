@@ -127,7 +127,6 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     if (saved == kNullRef) return false;
 
     Screen& scr = m_display.screen();
-    Pointer& pointer = m_display.pointer();
     bool mouse = m_pick_mouse && m_input.MOUSEINSTALLED;
     PickState s = PickState::start(count, static_cast<uint16_t>(rows), choice);
     PickView v{m_display, item, colors, frame, PICKMORE, win};
@@ -137,7 +136,7 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     int cursor_x = scr.cursor_x, cursor_y = scr.cursor_y;
     uint8_t cursor_start = scr.cursor_start, cursor_end = scr.cursor_end;
     Rect confine = m_input.mouse_confinement();
-    bool pointer_shown = pointer.visible;
+    bool pointer_shown = m_input.mouse_visible();
 
     if (frame) v.draw_frame(header);
     m_display.CLEARTEXT(v.in.x1, v.in.y1, v.in.x2, v.in.y2, colors.WINDOWATTR & 15,
@@ -146,7 +145,7 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     if (mouse) {
         // The scroll bar's column and the arrows on the corners must be reachable.
         Rect allowed = v.scroll_bar ? Rect{v.in.x1, y1, x2, y2} : v.in;
-        bool outside = !allowed.contains(pointer.x, pointer.y);
+        bool outside = !allowed.contains(m_input.MOUSEWHEREX(), m_input.MOUSEWHEREY());
         m_input.confine_mouse(allowed);
         if (outside) m_input.place_mouse(v.in.x1, v.in.y1);
     }
@@ -183,27 +182,29 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
         // After the redraw, so that the effect of a key shows at once.
         if (v.scroll_bar) m_input.DELAY(kScrollBarPassMs);
 
-        // One command: a waiting key first, then the buttons; Ctrl+Q waits
-        // for its second key.
+        // One command: a waiting key first, then the wheel and the buttons;
+        // Ctrl+Q waits for its second key.
         std::optional<uint8_t> cmd;
         uint16_t key = 0;
         bool from_mouse = false;
         while (!cmd) {
-            if (!mouse || m_input.KEYPRESSED()) {
+            if (!mouse) {
                 key = m_input.READKEYWORD();
                 cmd = keys.feed(key);
-            } else if (int notch = m_input.take_notch(); notch != 0) {
+                continue;
+            }
+            InputServices::Command c = m_input.next_command(idle_button);
+            idle_button = false;
+            if (c.kind == InputServices::Command::Kind::Key) {
+                key = c.key;
+                cmd = keys.feed(key);
+            } else if (c.kind == InputServices::Command::Kind::Notch) {
                 keys.reset();
-                cmd = notch < 0 ? PKSUP : PKSDOWN;
-            } else if (idle_button) {
-                idle_button = false;
-                m_input.wait_input();
-            } else if (m_input.MOUSEPRESSED()) {
+                cmd = c.notch < 0 ? PKSUP : PKSDOWN;
+            } else {
                 keys.reset();
                 cmd = pick_mouse_command(m_input.MOUSEKEYWORD());
                 from_mouse = true;
-            } else {
-                m_input.wait_input();
             }
         }
         PICKCMDNUM = *cmd;
@@ -234,7 +235,7 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     scr.cursor_start = cursor_start;
     scr.cursor_end = cursor_end;
     if (mouse) {
-        int px = pointer.x, py = pointer.y;
+        int px = m_input.MOUSEWHEREX(), py = m_input.MOUSEWHEREY();
         m_input.confine_mouse(confine);
         m_input.place_mouse(px, py);
         if (!pointer_shown) m_input.HIDEMOUSE();

@@ -20,12 +20,10 @@ ScreenServices::ScreenServices(Console& console, Clock& clock, Heap& heap)
     m_monochrome = console.monochrome();
     // A PC starts with the normal underline cursor showing.
     ONCURSOR();
-    m_pointer.x = kCols / 2;
-    m_pointer.y = kRows / 2;
 }
 
 void ScreenServices::present() {
-    m_console.present(m_screen, m_pointer);
+    m_console.present(m_screen, m_pointer.overlay());
 }
 
 void ScreenServices::put(int x, int y, uint8_t ch, uint8_t a) {

@@ -10,6 +10,7 @@
 
 #include "ui/console.h"
 #include "ui/heap.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -32,9 +33,10 @@ class ScreenServices {
     Heap& heap() { return m_heap; }
     Console& console() { return m_console; }
 
-    // The mouse pointer as shown over the cells; the input services move it.
-    Pointer& pointer() { return m_pointer; }
-    const Pointer& pointer() const { return m_pointer; }
+    // The mouse pointer shown over the cells; the input services move it.
+    MousePointer& mouse_pointer() { return m_pointer; }
+    // The pointer as it is laid over the cells now.
+    Pointer pointer() const { return m_pointer.overlay(); }
 
     // Shows the cell model now (waits and pauses do this themselves).
     void present();
@@ -87,7 +89,7 @@ class ScreenServices {
     Clock& m_clock;
     Heap& m_heap;
     Screen m_screen{};
-    Pointer m_pointer{};
+    MousePointer m_pointer;
     uint8_t m_text_attr = 0x07;
     bool m_monochrome = false;
     std::vector<Window> m_windows;

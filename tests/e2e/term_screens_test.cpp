@@ -61,15 +61,13 @@ std::vector<ui::Screen> intended(const std::vector<Step>& steps, bool mouse) {
     std::vector<ui::Screen> out;
     ui::VirtualClock clock;
     ui::HeadlessConsole con(clock, mouse);
-    bool pointer_seen = false;
-    auto snapshot = [&] { out.push_back(pointer_seen ? con.shown() : con.last_presented()); };
+    auto snapshot = [&] { out.push_back(con.shown()); };
     // Long after the step before: every pause and growing window is over.
     constexpr unsigned kSettled = 10000;
     con.then(snapshot, kSettled);
     for (const Step& s : steps) {
         if (s.motion) {
             con.mouse(0, s.x, s.y);
-            con.then([&] { pointer_seen = true; }, 0);
         } else {
             con.key(s.key);
         }

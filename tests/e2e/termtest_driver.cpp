@@ -16,6 +16,8 @@
 #include <string>
 
 #include "ui/backend/curses_console.h"
+#include "ui/backend/real_clock.h"
+#include "ui/event_queue.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -58,20 +60,23 @@ std::string describe(const ui::InputEvent& ev) {
 
 class Driver {
   public:
-    explicit Driver(ui::CursesConsole& console) : m_console(console) {
+    explicit Driver(ui::CursesConsole& console)
+        : m_console(console), m_queue(console, m_clock, m_pointer) {
         m_screen.blink = false;
-        m_pointer.visible = console.mouse_available();
+        m_pointer.show(console.mouse_available());
         m_header = " termtest ready pid=" + std::to_string(getpid()) + " " + console.describe();
     }
 
     int run() {
         for (;;) {
             draw();
-            m_console.present(m_screen, m_pointer);
-            std::vector<ui::InputEvent> events;
-            m_console.wait_input(1000, events);
-            for (const ui::InputEvent& ev : events)
+            m_console.present(m_screen, m_pointer.overlay());
+            // The program's own rules for when input counts and when the
+            // pointer shows; every event as the device reported it.
+            m_queue.read(1000);
+            for (const ui::InputEvent& ev : m_queue.last_read())
                 if (handle(ev)) return 0;
+            m_queue.clear();
         }
     }
 
@@ -82,8 +87,7 @@ class Driver {
         m_log.push_back(text);
         while (m_log.size() > 12) m_log.pop_front();
         if (ev.kind == ui::InputEvent::Kind::Mouse) {
-            m_pointer.x = ev.x;
-            m_pointer.y = ev.y;
+            m_pointer.report(ev.x, ev.y);
             m_quit_armed = false;
             return false;
         }
@@ -92,9 +96,9 @@ class Driver {
         m_quit_armed = ch == 'q';
         if (ch == 'c') m_cursor = !m_cursor;
         if (ch == 'b') m_screen.blink = !m_screen.blink;
-        if (ch == 'p') m_pointer.visible = !m_pointer.visible;
+        if (ch == 'p') m_pointer.show(!m_pointer.shown());
         if (ch == 'r')
-            for (int i = 0; i < 100; ++i) m_console.present(m_screen, m_pointer);
+            for (int i = 0; i < 100; ++i) m_console.present(m_screen, m_pointer.overlay());
         if (ch == 'e') throw FatalStop{2};
         if (ch == 'x') throw std::logic_error("driver asked to fail");
         if (ch == 'Q') std::exit(3);
@@ -133,8 +137,10 @@ class Driver {
     }
 
     ui::CursesConsole& m_console;
+    ui::RealClock m_clock;
+    ui::MousePointer m_pointer;
+    ui::EventQueue m_queue;
     Screen m_screen{};
-    ui::Pointer m_pointer{};
     std::string m_header, m_last = "none";
     std::deque<std::string> m_log;
     bool m_cursor = false;

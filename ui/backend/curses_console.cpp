@@ -114,7 +114,6 @@ struct CursesConsole::Impl {
     Screen screen{};
     Pointer pointer{};
     bool have_screen = false;
-    bool pointer_seen = false;
     int empty_reads = 0;
 
     void set_up();
@@ -249,7 +248,7 @@ void CursesConsole::Impl::render() {
         writer->invalidate();
     }
     std::array<Cell, kCols* kRows> cells = screen.cells;
-    if (pointer.visible && pointer_seen && in_screen(pointer.x, pointer.y)) {
+    if (pointer.visible && in_screen(pointer.x, pointer.y)) {
         Cell& c = cells[(pointer.y - 1) * kCols + (pointer.x - 1)];
         c = pointer.apply(c);
     }
@@ -286,28 +285,20 @@ bool CursesConsole::Impl::drain(bool readable) {
     }
 }
 
-// Decoded events to the caller, mouse positions in screen cells. While the
-// screen is not shown nobody can see what a key or a click would do, so
-// both are dropped.
+// Decoded events to the caller, mouse positions in screen cells; none
+// while the screen is not shown.
 void CursesConsole::Impl::collect(std::vector<InputEvent>& out_events) {
     std::vector<InputEvent> events;
     decoder.take(events);
-    if (!layout.fits) return;
-    const bool seen_before = pointer_seen;
     for (InputEvent ev : events) {
         if (ev.kind == InputEvent::Kind::Mouse) {
             auto cell = layout.to_screen(ev.x, ev.y);
             if (!cell) continue;
             ev.x = cell->first;
             ev.y = cell->second;
-            pointer_seen = true;
         }
         out_events.push_back(ev);
     }
-    // The pointer is drawn once the terminal has a mouse to point with; the
-    // first report may leave it in the cell where it stands, and then
-    // nothing else would make the program show it.
-    if (!seen_before && pointer_seen && have_screen && pointer.visible) render();
 }
 
 void CursesConsole::Impl::restore_modes() {
@@ -344,6 +335,10 @@ void CursesConsole::shutdown() {
 
 bool CursesConsole::mouse_available() const {
     return m->mouse;
+}
+
+bool CursesConsole::fits() const {
+    return m->layout.fits;
 }
 
 void CursesConsole::present(const Screen& screen, const Pointer& pointer) {

@@ -42,6 +42,7 @@ class CursesConsole : public Console {
     void present(const Screen& screen, const Pointer& pointer) override;
     void wait_input(int timeout_ms, std::vector<InputEvent>& out) override;
     bool mouse_available() const override;
+    bool fits() const override;
 
     // Gives the terminal back as it was: mouse reports off, cursor shown,
     // alternate screen left, modes restored. Safe to call more than once.

@@ -62,6 +62,9 @@ class HeadlessConsole : public Console {
     void present(const Screen& screen, const Pointer& pointer) override;
     void wait_input(int timeout_ms, std::vector<InputEvent>& out) override;
     bool mouse_available() const override { return m_mouse; }
+    bool fits() const override { return m_fits; }
+    // The device's screen shown whole or not (a terminal resized below 80x25).
+    void set_fits(bool fits) { m_fits = fits; }
     uint8_t startup_attr() const override { return m_startup_attr; }
     void set_startup_attr(uint8_t a) { m_startup_attr = a; }
 
@@ -92,6 +95,7 @@ class HeadlessConsole : public Console {
 
     VirtualClock& m_clock;
     bool m_mouse;
+    bool m_fits = true;
     uint8_t m_startup_attr = 0x07;
     std::deque<Item> m_script;
     uint64_t m_last_delivery = 0;

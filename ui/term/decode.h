@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/console.h"
+#include "ui/input_event.h"
 #include "ui/term/key_table.h"
 
 namespace ui::term {
