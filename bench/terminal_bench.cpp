@@ -15,8 +15,8 @@
 
 #include "bench/full_store.h"
 #include "reader/reader.h"
-#include "ui/backend/curses_console.h"
 #include "ui/backend/headless.h"
+#include "ui/backend/terminal_console.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class PtyKeys : public ui::Console {
         o.in_fd = o.out_fd = m_slave;
         o.term = "xterm-256color";
         o.utf8 = 1;
-        m_real = std::make_unique<ui::CursesConsole>(o);
+        m_real = std::make_unique<ui::TerminalConsole>(o);
     }
     ~PtyKeys() override {
         m_real->shutdown();
@@ -73,7 +73,7 @@ class PtyKeys : public ui::Console {
         while ((n = ::read(m_master, buf, sizeof buf)) > 0) m_bytes += static_cast<std::size_t>(n);
     }
     int m_master = -1, m_slave = -1;
-    std::unique_ptr<ui::CursesConsole> m_real;
+    std::unique_ptr<ui::TerminalConsole> m_real;
     std::deque<std::string> m_keys;
     std::size_t m_bytes = 0;
 };

@@ -2,8 +2,9 @@
 // code NNN, after the terminal has been given back.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "ui/fatal_stop.h"
 
 namespace reader {
 
@@ -17,17 +18,15 @@ constexpr int kReadError = 100;
 constexpr int kHeapOverflow = 203;
 }  // namespace pc_error
 
-struct RuntimeError : std::runtime_error {
+struct RuntimeError : ui::FatalStop {
     RuntimeError(int code_, std::string place_)
-        : std::runtime_error("Runtime error " + three_digits(code_) + " at " + place_ + "."),
-          code(code_),
+        : ui::FatalStop(code_, "Runtime error " + three_digits(code_) + " at " + place_ + "."),
           place(std::move(place_)) {}
     static std::string three_digits(int n) {
         std::string s = std::to_string(n);
         while (s.size() < 3) s.insert(s.begin(), '0');
         return s;
     }
-    int code;
     std::string place;
 };
 

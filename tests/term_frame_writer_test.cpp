@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "ui/backend/curses_terminfo.h"
+#include "ui/backend/terminfo_loader.h"
 #include "ui/cp437.h"
 #include "ui/term/colours.h"
 #include "ui/term/frame_writer.h"

@@ -15,9 +15,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/backend/curses_console.h"
 #include "ui/backend/real_clock.h"
+#include "ui/backend/terminal_run.h"
 #include "ui/event_queue.h"
+#include "ui/fatal_stop.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -25,10 +26,6 @@ namespace {
 
 using ui::Cell;
 using ui::Screen;
-
-struct FatalStop {
-    int code;
-};
 
 void put(Screen& s, int x, int y, uint8_t attr, const std::string& text) {
     for (char ch : text) {
@@ -60,7 +57,7 @@ std::string describe(const ui::InputEvent& ev) {
 
 class Driver {
   public:
-    explicit Driver(ui::CursesConsole& console)
+    explicit Driver(ui::TerminalConsole& console)
         : m_console(console), m_queue(console, m_clock, m_pointer) {
         m_screen.blink = false;
         m_pointer.show(console.mouse_available());
@@ -99,7 +96,7 @@ class Driver {
         if (ch == 'p') m_pointer.show(!m_pointer.shown());
         if (ch == 'r')
             for (int i = 0; i < 100; ++i) m_console.present(m_screen, m_pointer.overlay());
-        if (ch == 'e') throw FatalStop{2};
+        if (ch == 'e') throw ui::FatalStop(2, "Runtime error 002 at driver.");
         if (ch == 'x') throw std::logic_error("driver asked to fail");
         if (ch == 'Q') std::exit(3);
         return quit;
@@ -136,7 +133,7 @@ class Driver {
         s.cursor_end = 7;
     }
 
-    ui::CursesConsole& m_console;
+    ui::TerminalConsole& m_console;
     ui::RealClock m_clock;
     ui::MousePointer m_pointer;
     ui::EventQueue m_queue;
@@ -156,23 +153,8 @@ int main() {
             stderr);
         return 1;
     }
-    try {
-        ui::CursesConsole console;
-        try {
-            Driver d(console);
-            int code = d.run();
-            console.shutdown();
-            return code;
-        } catch (const FatalStop& f) {
-            console.shutdown();
-            std::printf("Runtime error %03d at driver.\n", f.code);
-            std::fflush(stdout);
-            return f.code;
-        }
-    } catch (const ui::TerminalGone&) {
-        return 128 + SIGHUP;
-    } catch (const ui::TerminalError& e) {
-        std::fprintf(stderr, "termtest_driver: %s\n", e.what());
-        return 1;
-    }
+    return ui::run_on_terminal("termtest_driver", [](ui::TerminalConsole& console) {
+        Driver d(console);
+        return d.run();
+    });
 }

@@ -1,4 +1,4 @@
-#include "ui/backend/curses_signals.h"
+#include "ui/backend/terminal_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
