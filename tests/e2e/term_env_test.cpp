@@ -108,6 +108,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot set up the terminal: Too many open files"}),
     case_name);
 
+// A description of the user's own (TERMINFO) whose parameterised strings
+// take a string parameter: such a string is not used, as if missing, so the
+// reader runs without colours, or refuses a cursor it cannot place.
+TEST(TermEnvCrafted, AStringParameterIsNeverTakenFromANumber) {
+    struct Crafted {
+        const char* name;
+        const char* caps;
+        std::string error;
+    };
+    const Crafted cases[] = {
+        {"colours", "setaf=%p1%s, setab=\\E[4%p1%:-3sm,", ""},
+        {"cursor", "cup=%p1%s%p2%l%d,", "the terminal type \"lrw-cursor\" cannot place the cursor"},
+    };
+    for (const Crafted& c : cases) {
+        TempDir db;
+        const std::string src = db.path + "/src";
+        {
+            std::FILE* f = std::fopen(src.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f, "lrw-%s|crafted,\n\t%s use=xterm-256color,\n", c.name, c.caps);
+            std::fclose(f);
+        }
+        const std::string tic = "tic -x -o " + shell_quote(db.path) + " " + shell_quote(src);
+        ASSERT_EQ(std::system((tic + " 2>/dev/null").c_str()), 0) << c.name;
+        EnvCase e{c.name, false, "", "", true};
+        e.before =
+            "export LANG=C.UTF-8 TERMINFO=" + shell_quote(db.path) + " TERM=lrw-" + c.name + ";";
+        EnvRun r(e);
+        if (c.error.empty()) {
+            ASSERT_TRUE(r.tmux.wait_for_text("Press any key when ready")) << r.tmux.screen_text();
+            r.tmux.send_keys({"Escape"});
+            EXPECT_EQ(r.status(), "0") << c.name;
+            EXPECT_EQ(r.read("err"), "") << c.name;
+        } else {
+            EXPECT_EQ(r.status(), "1") << c.name;
+            EXPECT_EQ(r.read("err"), "lirrowen: " + c.error + "\n") << c.name;
+        }
+        EXPECT_TRUE(r.tmux.wait_for_text("finished")) << c.name;
+        EXPECT_EQ(r.read("after"), r.read("before")) << c.name;
+    }
+}
+
 // Standard output a file: nothing written to it, nothing to the terminal.
 TEST(TermEnvOutput, OutputToAFileIsRefused) {
     TempDir d;

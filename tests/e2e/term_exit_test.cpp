@@ -71,6 +71,24 @@ TEST(TermExit, UncaughtExceptionAbortsWithTheTerminalRestored) {
     w.expect_terminal_restored();
 }
 
+// A real fault gives the terminal back, then reaches what handled faults
+// before: the default end with its status, or a sanitizer's report.
+TEST(TermExit, FaultRestoresAndLetsTheFormerHandlerSpeak) {
+    TempDir errors;
+    const std::string log = errors.path + "/stderr";
+    Wrapped w(driver() + " 2>" + shell_quote(log));
+    ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));
+    w.tmux.send_literal("S");
+    if (sanitized()) {
+        EXPECT_NE(w.status(), "0");
+        EXPECT_NE(read_file(log).find("AddressSanitizer: SEGV"), std::string::npos)
+            << read_file(log);
+    } else {
+        EXPECT_EQ(w.status(), std::to_string(128 + SIGSEGV));
+    }
+    w.expect_terminal_restored();
+}
+
 TEST(TermExit, ExitWithoutShutdownStillRestores) {
     Wrapped w(driver());
     ASSERT_TRUE(w.tmux.wait_for_text("termtest ready"));

@@ -5,10 +5,12 @@
 //
 // Keys: q twice quits, c toggles the cursor, b toggles blinking, p the
 // pointer, r presents the unchanged screen a hundred times, e ends with a
-// fatal error line, x throws an uncaught exception, Q calls exit(3).
+// fatal error line, x throws an uncaught exception, Q calls exit(3), S
+// writes through a null pointer.
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -99,6 +101,10 @@ class Driver {
         if (ch == 'e') throw ui::FatalStop(2, "Runtime error 002 at driver.");
         if (ch == 'x') throw std::logic_error("driver asked to fail");
         if (ch == 'Q') std::exit(3);
+        if (ch == 'S') {
+            volatile std::uintptr_t nowhere = 0;
+            *reinterpret_cast<volatile int*>(nowhere) = 1;
+        }
         return quit;
     }
 

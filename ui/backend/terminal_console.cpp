@@ -49,6 +49,12 @@ int env_number(const char* name) {
     return v != nullptr ? std::atoi(v) : 0;
 }
 
+// A terminal that cannot place the cursor (TERM=dumb) would show nothing.
+void check_usable(const term::TermDescription& desc) {
+    if (!desc.cup.present())
+        throw TerminalError("the terminal type \"" + desc.name + "\" cannot place the cursor");
+}
+
 }  // namespace
 
 bool stdio_are_terminals() {
@@ -62,6 +68,7 @@ TerminalConsole::TerminalConsole(const TerminalOptions& opt) {
     term::TermDescription desc;
     std::string error;
     if (!terminfo::load(opt.term, opt.out_fd, desc, error)) throw TerminalError(error);
+    check_usable(desc);
     m_own_port = std::make_unique<PosixPort>(opt.in_fd, opt.out_fd);
     m_port = m_own_port.get();
     start(desc, utf8, term::escape_delay_ms(std::getenv("ESCDELAY")));
@@ -75,9 +82,7 @@ TerminalConsole::TerminalConsole(TerminalPort& port, const term::TermDescription
 
 void TerminalConsole::start(const term::TermDescription& desc, bool utf8,
                             unsigned escape_delay_ms) {
-    if (!desc.cup.present())
-        // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
-        throw TerminalError("the terminal type \"" + desc.name + "\" cannot place the cursor");
+    check_usable(desc);
     // Sizes the terminal cannot tell come from the environment or the description.
     int cols = env_number("COLUMNS") > 0 ? env_number("COLUMNS") : desc.init_cols;
     int rows = env_number("LINES") > 0 ? env_number("LINES") : desc.init_rows;

@@ -90,6 +90,32 @@ void on_fatal(int sig) {
     errno = saved;
 }
 
+// What a crash signal did before the program's handler: a sanitizer's
+// report, or the default end with its core.
+struct sigaction g_crash_before[NSIG];
+
+// A crash: the terminal back, then whatever handled the signal before takes
+// it. A fault the kernel raised comes again when the handler returns, and
+// meets that handler as a fault (a sanitizer then reports where it was); a
+// signal sent by a process is raised again.
+void on_crash(int sig, siginfo_t* info, void*) {
+    int saved = errno;
+    leave_terminal();
+    sigaction(sig, &g_crash_before[sig], nullptr);
+    if (info == nullptr || info->si_code <= 0) {
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        sigaction(sig, &dfl, nullptr);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(sig);
+    }
+    errno = saved;
+}
+
 void on_stop(int) {
     int saved = errno;
     leave_terminal();
@@ -182,8 +208,14 @@ bool install() {
     std::atexit(at_exit);
     const int ending_flags = SA_RESETHAND | SA_RESTART | SA_ONSTACK;
     for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) handle(sig, on_fatal, ending_flags, true);
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        handle(sig, on_fatal, ending_flags, false);
+    handle(SIGABRT, on_fatal, ending_flags, false);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction sa {};
+        sa.sa_sigaction = on_crash;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigaction(sig, &sa, &g_crash_before[sig]);
+    }
     handle(SIGTSTP, on_stop, SA_RESTART, true);
     handle(SIGCONT, on_continue, SA_RESTART, false);
     handle(SIGWINCH, on_resize, SA_RESTART, false);

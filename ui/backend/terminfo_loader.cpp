@@ -87,14 +87,18 @@ int number(const char* cap) {
 }
 
 // Strings that are not of the common ECMA-48 forms are expanded by the
-// library; a template that is not the description's own gets numbers only.
+// library, with numbers only.
 std::string expand(const std::string& tmpl, int a, int b) {
     const char* s = tiparm(tmpl.c_str(), a, b);
     return s != nullptr ? term::strip_padding(s) : std::string();
 }
 
+// A string that would take a string parameter (a crafted description) is
+// taken as missing, and what stands in for a missing one applies.
 term::ParamString param(const char* cap) {
-    return term::ParamString(str(cap), expand);
+    std::string tmpl = str(cap);
+    if (term::pops_string(tmpl)) tmpl.clear();
+    return term::ParamString(tmpl, expand);
 }
 
 }  // namespace

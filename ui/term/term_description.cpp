@@ -114,4 +114,28 @@ std::string strip_padding(const char* s) {
     return out;
 }
 
+bool pops_string(const std::string& tmpl) {
+    for (std::size_t i = 0; i < tmpl.size(); ++i) {
+        if (tmpl[i] != '%' || ++i >= tmpl.size()) continue;
+        char c = tmpl[i];
+        if (c == '\'') {
+            // A character constant, %'c': what it holds is no conversion.
+            i = tmpl.find('\'', i + 1);
+            if (i == std::string::npos) return false;
+            continue;
+        }
+        if (c == '{') {
+            i = tmpl.find('}', i);
+            if (i == std::string::npos) return false;
+            continue;
+        }
+        if (c == 'l') return true;
+        // printf-like: %[[:]flags][width[.precision]][doxXs]
+        if (c == ':') ++i;
+        while (i < tmpl.size() && std::strchr("-+# .0123456789", tmpl[i]) != nullptr) ++i;
+        if (i < tmpl.size() && tmpl[i] == 's') return true;
+    }
+    return false;
+}
+
 }  // namespace ui::term

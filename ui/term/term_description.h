@@ -66,4 +66,9 @@ struct TermDescription {
 // loop would honour; the descriptions met here use flow control or none.
 std::string strip_padding(const char* s);
 
+// True when a parameterised string takes a string off the stack (%s, %l):
+// the program passes numbers only, which the library would read as
+// pointers, so such a string is not used.
+bool pops_string(const std::string& tmpl);
+
 }  // namespace ui::term
