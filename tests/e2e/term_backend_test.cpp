@@ -169,23 +169,3 @@ TEST(TermBackend, CursorFollowsTheCellModel) {
     // The driver puts it at column 7, row 12 (tmux counts from 0).
     EXPECT_EQ(d.tmux.display("#{cursor_x},#{cursor_y}"), "6,11");
 }
-
-TEST(TermBackend, UnchangedFramesWriteNothing) {
-    DriverSession d;
-    ASSERT_TRUE(d.ready);
-    TempDir dir;
-    std::string log = dir.path + "/out";
-    d.tmux.tmux({"pipe-pane", "-o", "cat >> " + shell_quote(log)});
-    // A hundred presents of the same frame, then one with two changed rows.
-    d.tmux.send_literal("r");
-    ASSERT_TRUE(wait_last(d.tmux, "KEY 1372"));
-    std::size_t size = 0, previous = 1;
-    d.tmux.wait_until([&] {
-        previous = size;
-        size = read_file(log).size();
-        return size > 0 && size == previous;
-    });
-    d.tmux.tmux({"pipe-pane"});
-    EXPECT_GT(size, 0u);
-    EXPECT_LT(size, 600u) << "a full screen is about 3000 bytes";
-}

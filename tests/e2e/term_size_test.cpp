@@ -1,5 +1,7 @@
-// Terminals of other sizes than 80x25: the screen centred in a larger one,
-// a notice in a smaller one, and a resize at any moment redrawing it all.
+// Resizes of a real terminal: the signal at any moment redraws it all, the
+// way out after one leaves the normal screen untouched, and sizes only stty
+// can set are survived. Where the screen stands at each size, the notice
+// and what input counts are tested in process (term_session_test).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,91 +64,6 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-TEST(TermSize, LargerTerminalCentresTheScreen) {
-    DriverSession small;
-    ASSERT_TRUE(small.ready);
-    Capture reference = small.tmux.capture();
-
-    Session s;
-    s.width = 100;
-    s.height = 30;
-    DriverSession d(s);
-    ASSERT_TRUE(d.ready);
-    Capture c = d.tmux.capture();
-    // The pid in the header differs between the two runs; compare the rest.
-    for (int x = 1; x <= 80; ++x) c.rows[2][x - 1 + 10] = reference.rows[0][x - 1];
-    EXPECT_TRUE(shows_screen(c, 10, 2, reference));
-    EXPECT_TRUE(margin_blank(c, 100, 30, 10, 2));
-
-    // Mouse positions are translated: screen cell (1, 1) is still (1, 1).
-    d.tmux.send_literal("\x1b[<0;21;8M");
-    EXPECT_TRUE(d.tmux.wait_until(
-        [&] { return trimmed(d.tmux.lines()[13].substr(10)) == "last: MOUSE b=1 x=11 y=6 EF00"; }));
-    // A click in the margin lands on the nearest edge of the screen.
-    d.tmux.send_literal("\x1b[<0;2;1m");
-    EXPECT_TRUE(d.tmux.wait_until(
-        [&] { return trimmed(d.tmux.lines()[13].substr(10)) == "last: MOUSE b=0 x=1 y=1 0000"; }));
-}
-
-TEST(TermSize, SmallerTerminalShowsANoticeAndKeepsRunning) {
-    Session s;
-    s.width = 60;
-    s.height = 20;
-    Tmux t({driver_binary()}, s);
-    ASSERT_TRUE(t.wait_for_text("needs an 80x25"));
-    EXPECT_TRUE(only_notice(t, 60, 20));
-    // A key while only the notice shows does nothing: nobody could see what
-    // it would do.
-    t.send_literal("c");
-    ASSERT_TRUE(t.wait_input_taken());
-    t.resize(80, 25);
-    ASSERT_TRUE(t.wait_for_text("termtest ready"));
-    EXPECT_EQ(t.screen_text().find("needs an"), std::string::npos);
-    EXPECT_EQ(trimmed(t.lines()[11]), "last: none");
-    EXPECT_EQ(t.display("#{cursor_flag}"), "0");
-    // With room, keys reach it again.
-    t.send_literal("c");
-    EXPECT_TRUE(t.wait_until([&] { return t.display("#{cursor_flag}") == "1"; }));
-}
-
-TEST(TermSize, ReaderTakesNoKeyWhileItsScreenIsHidden) {
-    Session s;
-    s.width = 60;
-    s.height = 20;
-    s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
-    Tmux t({reader_binary()}, s);
-    ASSERT_TRUE(t.wait_for_text("needs an 80x25"));
-    // Unseen, these would open an article and end the program.
-    t.send_keys({"Enter", "Enter", "Escape", "Escape", "Escape", "F2"});
-    ASSERT_TRUE(t.wait_input_taken());
-    t.resize(80, 25);
-    EXPECT_TRUE(t.wait_for_text("Press any key when ready")) << t.screen_text();
-    EXPECT_TRUE(process_alive(t.pane_pid()));
-}
-
-TEST(TermSize, ResizesBackAndForthLeaveNothingOver) {
-    DriverSession d;
-    ASSERT_TRUE(d.ready);
-    Capture reference = d.tmux.capture();
-    d.tmux.resize(100, 30);
-    ASSERT_TRUE(d.tmux.wait_until([&] {
-        Capture c = d.tmux.capture();
-        return shows_screen(c, 10, 2, reference) && margin_blank(c, 100, 30, 10, 2);
-    }));
-    d.tmux.resize(60, 20);
-    ASSERT_TRUE(d.tmux.wait_until([&] { return bool(only_notice(d.tmux, 60, 20)); }));
-    d.tmux.resize(30, 10);  // the notice wraps to the width
-    ASSERT_TRUE(d.tmux.wait_until([&] { return bool(only_notice(d.tmux, 30, 10)); }));
-    d.tmux.resize(90, 26);
-    ASSERT_TRUE(d.tmux.wait_until([&] {
-        Capture c = d.tmux.capture();
-        return shows_screen(c, 5, 0, reference) && margin_blank(c, 90, 26, 5, 0);
-    }));
-    d.tmux.resize(80, 25);
-    EXPECT_TRUE(
-        d.tmux.wait_until([&] { return bool(shows_screen(d.tmux.capture(), 0, 0, reference)); }));
-}
-
 // Smaller, larger, then back: the notice, the screen centred with a blank
 // margin, then the screen as it was.
 static void round_trip(const Tmux& t, const char* what) {
@@ -161,21 +78,6 @@ static void round_trip(const Tmux& t, const char* what) {
     t.resize(80, 25);
     EXPECT_TRUE(t.wait_until([&] { return bool(shows_screen(t.capture(), 0, 0, reference)); }))
         << what;
-}
-
-TEST(TermSize, ReaderRedrawsOnResizeInEveryState) {
-    TempDir empty;  // no magazine files: choosing an issue opens the not-found window
-    Session s;
-    s.cwd = empty.path;
-    Tmux t({reader_binary()}, s);
-    ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
-    round_trip(t, "opening screen");
-    t.send_keys({"F1"});  // ends the opening screen; the issue menu ignores it
-    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
-    round_trip(t, "issue menu");
-    t.send_keys({"Enter"});
-    ASSERT_TRUE(t.wait_for_text("was not found"));
-    round_trip(t, "message window");
 }
 
 TEST(TermSize, LeavingAfterAResizeGivesBackTheNormalScreenUntouched) {
