@@ -6,11 +6,11 @@
 // Keys: q twice quits, c toggles the cursor, b toggles blinking, p the
 // pointer, r presents the unchanged screen a hundred times, e ends with a
 // fatal error line, x throws an uncaught exception, Q calls exit(3), S
-// writes through a null pointer.
+// writes where it may not.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -102,8 +102,9 @@ class Driver {
         if (ch == 'x') throw std::logic_error("driver asked to fail");
         if (ch == 'Q') std::exit(3);
         if (ch == 'S') {
-            volatile std::uintptr_t nowhere = 0;
-            *reinterpret_cast<volatile int*>(nowhere) = 1;
+            // A page of no access: a fault the sanitizers cannot see coming.
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
         }
         return quit;
     }
