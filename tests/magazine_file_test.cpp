@@ -2,10 +2,12 @@
 #include "reader/magazine_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -226,10 +228,29 @@ TEST_F(MagazineFileTest, FailedOpensStopWithTheirCodeAndPlace) {
 }
 
 TEST_F(MagazineFileTest, UnreadableFileIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     write("LRW-5.TXT", "x");
     chmod("LRW-5.TXT", 0);
-    EXPECT_EQ(open_error("LRW-5.TXT"), std::make_pair(5, "LOADLINES/open"s));
+    if (geteuid() != 0) {
+        EXPECT_EQ(open_error("LRW-5.TXT"), std::make_pair(5, "LOADLINES/open"s));
+        return;
+    }
+    // Root reads every file: the open is tried by a child that has given
+    // root up, in a folder it may enter.
+    chmod(".", 0755);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const gid_t nogroup = 65534;
+        bool dropped = setgroups(0, nullptr) == 0 && setgid(nogroup) == 0 && setuid(65534) == 0;
+        _exit(!dropped                                                          ? 2
+              : open_error("LRW-5.TXT") == std::make_pair(5, "LOADLINES/open"s) ? 0
+                                                                                : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "could not give root up";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not a stop 5 at LOADLINES/open";
 }
 
 TEST_F(MagazineFileTest, LinkToARegularFileIsReadAsThatFile) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "tests/e2e/reader_session.h"
 
@@ -143,7 +142,7 @@ TEST(HostileInput, MouseReportsNoTerminalShouldSend) {
     for (const std::string& r : reports) t.send_hex(hex(r));
     // An X10 report takes its three bytes raw, whatever they are: one cut
     // short takes what follows within the escape delay. Let it pass.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(t.wait_idle(child_of(t.pane_pid())));
     // The menu still answers, on the issue it was on. (A right button
     // anywhere would have left it: none of these is one.)
     t.send_keys({"Down"});

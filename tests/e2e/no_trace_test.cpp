@@ -83,7 +83,11 @@ TEST(NoTrace, AWholeReadingWritesNothingInTheFolderOrTheHomeFolder) {
     EXPECT_EQ(listing(home.path), home_before);
 }
 
-TEST(NoTrace, TwoHundredIssueCyclesLeaveMemoryAndDescriptorsFlat) {
+// After a few cycles to settle the allocator, forty more: enough for any
+// leak of a kilobyte and a half a cycle to pass the bound (the read buffer
+// an issue's load uses is 64 KiB), and one descriptor shows at once.
+TEST(NoTrace, IssueCyclesLeaveMemoryAndDescriptorsFlat) {
+    constexpr int kSettle = 10, kMeasured = 40;
     // Without a mouse (vt100 has none) no pause follows the article menu,
     // so the cycles run quickly.
     ShellRun run(samples_dir(), "TERM=vt100");
@@ -97,10 +101,10 @@ TEST(NoTrace, TwoHundredIssueCyclesLeaveMemoryAndDescriptorsFlat) {
         return wait_row(t, 1, "Lirrowen Selection Menu") &&
                wait_row(t, 25, "Select the magazine you want to view");
     };
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
+    for (int i = 0; i < kSettle; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
     long rss = status_kb(pid, "VmRSS:");
     int fds = open_fds(pid);
-    for (int i = 20; i < 200; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
+    for (int i = 0; i < kMeasured; ++i) ASSERT_TRUE(cycle()) << i << "\n" << t.screen_text();
     // The sanitizers hold freed memory back for a while, so it grows there.
     if (!sanitized()) {
         EXPECT_LE(status_kb(pid, "VmRSS:"), rss + 64) << "from " << rss << " kB";

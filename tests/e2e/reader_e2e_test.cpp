@@ -108,12 +108,18 @@ TEST_P(FatalStop, StopsWithRuntimeError005AndARestoredTerminal) {
         fs::create_directory(name);
     } else if (GetParam() == "fifo") {
         ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
-    } else {
-        if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    std::string as_user;
+    if (GetParam() == "unreadable") {
         std::ofstream(name) << "<> locked\r\n";
         chmod(name.c_str(), 0);
+        // Root reads every file: the reader then runs as nobody.
+        if (geteuid() == 0) {
+            chmod(dir.path.c_str(), 0755);
+            as_user = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        }
     }
-    ShellRun run(dir.path);
+    ShellRun run(dir.path, as_user);
     Tmux& t = run.tmux;
     ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
     t.send_keys({"Enter"});

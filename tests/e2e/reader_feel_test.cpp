@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "tests/e2e/reader_session.h"
 #include "ui/term/colours.h"
@@ -108,10 +107,10 @@ TEST(ReaderFeel, TheDrawnPointerFollowsTheMouse) {
     // Two cells redrawn, not a row (a row of the menu is well over 200 bytes).
     EXPECT_LT(bytes.size(), 120u) << bytes.size();
     // A motion within the same cell writes nothing at all.
+    int pid = child_of(t.pane_pid());
     std::string none = recorded(t, [&] {
         motion(t, 31, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        t.send_keys({"F2"});  // something to wait for; the menu ignores it
+        ASSERT_TRUE(t.wait_idle(pid));
     });
     EXPECT_TRUE(none.empty()) << none.size();
     t.send_keys({"Escape"});
@@ -154,7 +153,7 @@ TEST(ReaderFeel, TheWheelScrollsMenusAndViewerAndEndsNoWait) {
     Tmux& t = run.tmux;
     ASSERT_TRUE(wait_row(t, 25, "Press any key when ready"));
     wheel(t, 1, 40, 12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(t.wait_idle(child_of(t.pane_pid())));
     EXPECT_TRUE(row_has(t, 25, "Press any key when ready")) << "a notch is not a key";
     t.send_keys({"F2"});
     ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu"));

@@ -320,6 +320,25 @@ bool Tmux::wait_input_taken(int timeout_ms) const {
     return taken;
 }
 
+bool Tmux::wait_idle(int pid, int timeout_ms) const {
+    return wait_input_taken(timeout_ms) &&
+           wait_until([&] { return waits_only_for_input(pid); }, timeout_ms);
+}
+
+bool waits_only_for_input(int pid) {
+#if defined(__x86_64__)
+    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string nr, fds, nfds, timeout;
+    in >> nr >> fds >> nfds >> timeout;
+    // poll is 7 here; the timeout is an int: -1, sign-extended into the
+    // register or not.
+    return nr == "7" && (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
+#else
+    // Elsewhere the numbers differ: the process sleeping is the best sign.
+    return process_state(pid) == 'S';
+#endif
+}
+
 void Tmux::resize(int width, int height) const {
     tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
     const_cast<Tmux*>(this)->m_width = width;

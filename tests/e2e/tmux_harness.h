@@ -67,6 +67,9 @@ class Tmux {
     bool wait_for_dead(int timeout_ms = 5000) const;
     // Waits until the program has read everything sent to it so far.
     bool wait_input_taken(int timeout_ms = 5000) const;
+    // Waits until process pid has read everything sent to it and waits for
+    // nothing but input: whatever that input did is done.
+    bool wait_idle(int pid, int timeout_ms = 5000) const;
 
     void resize(int width, int height) const;
     void kill_pane() const;
@@ -86,7 +89,9 @@ long cpu_ticks(int pid);      // user + system time in clock ticks, -1 if gone
 // The clock ticks pid spends over the next ms milliseconds.
 long cpu_ticks_over(int pid, int ms);
 char process_state(int pid);  // R, S, T, Z...; '?' if gone
-int child_of(int pid);        // the first child process, 0 if none
+// Blocked in poll() with no timeout: waiting for input and for nothing else.
+bool waits_only_for_input(int pid);
+int child_of(int pid);  // the first child process, 0 if none
 bool wait_gone(int pid, int timeout_ms);
 
 // A run of a program with standard input from /dev/null, both outputs to
