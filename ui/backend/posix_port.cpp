@@ -34,6 +34,10 @@ termios raw_modes(termios t) {
 
 }  // namespace
 
+bool stdio_are_terminals() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 PosixPort::PosixPort(int in_fd, int out_fd) : m_in(in_fd), m_out(out_fd) {
     if (!terminal_signals::install())
         throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));

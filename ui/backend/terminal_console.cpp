@@ -1,7 +1,6 @@
 #include "ui/backend/terminal_console.h"
 
 #include <langinfo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -56,10 +55,6 @@ void check_usable(const term::TermDescription& desc) {
 }
 
 }  // namespace
-
-bool stdio_are_terminals() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
 
 TerminalConsole::TerminalConsole() : TerminalConsole(TerminalOptions{}) {}
 
