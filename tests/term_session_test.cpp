@@ -48,9 +48,9 @@ std::string bytes_for(const term::TermDescription& d, uint16_t word) {
 // One step of the user's: a key, pointer motion to a screen cell, or a
 // new terminal size.
 struct Step {
-    enum class Kind { Key, Motion, Click, Resize } kind;
-    uint16_t word = 0;
-    int x = 0, y = 0;  // motion, click: screen cell; resize: columns and rows
+    enum class Kind { Key, Motion, Click, Notch, Resize } kind;
+    uint16_t word = 0;  // a key's word; a notch: 1 down, 0 up
+    int x = 0, y = 0;   // motion, click, notch: screen cell; resize: columns and rows
     // Where the terminal reports it, when that is not the screen cell (a
     // margin of a larger terminal).
     std::optional<std::pair<int, int>> at = std::nullopt;
@@ -61,6 +61,9 @@ Step press_key(uint16_t w) {
 }
 Step motion(int x, int y) {
     return {Step::Kind::Motion, 0, x, y};
+}
+Step notch(int down, int x, int y) {
+    return {Step::Kind::Notch, static_cast<uint16_t>(down > 0), x, y};
 }
 Step click(int x, int y) {
     return {Step::Kind::Click, 0, x, y};
@@ -91,6 +94,7 @@ std::vector<Screen> on_headless(const std::vector<Step>& steps, bool mouse, bool
         if (s.kind == Step::Kind::Key) con.key(s.word);
         if (s.kind == Step::Kind::Motion) con.mouse(0, s.x, s.y);
         if (s.kind == Step::Kind::Click) con.press(s.x, s.y).release(s.x, s.y);
+        if (s.kind == Step::Kind::Notch) con.wheel(s.word ? 1 : -1, s.x, s.y);
         if (s.kind == Step::Kind::Resize) {
             bool fits = s.x >= kCols && s.y >= kRows;
             con.then([&con, fits] { con.set_fits(fits); });
@@ -132,13 +136,16 @@ void on_terminal(const term::TermDescription& d, bool utf8, const std::vector<St
     port.then([&] { check(at++, port); }, kSettled);
     for (const Step& s : steps) {
         if (s.kind == Step::Kind::Key) port.send(bytes_for(d, s.word));
-        if (s.kind == Step::Kind::Motion || s.kind == Step::Kind::Click) {
+        if (s.kind == Step::Kind::Motion || s.kind == Step::Kind::Click ||
+            s.kind == Step::Kind::Notch) {
             // Terminal cells, 1-based, where the screen stands now.
             term::Layout l = term::make_layout(cols, rows);
             auto [tx, ty] = s.at.value_or(std::pair{s.x + l.left, s.y + l.top});
             std::string cell = std::to_string(tx) + ";" + std::to_string(ty);
             if (s.kind == Step::Kind::Motion)
                 port.send("\x1b[<35;" + cell + "M");
+            else if (s.kind == Step::Kind::Notch)
+                port.send(std::string("\x1b[<") + (s.word ? "65;" : "64;") + cell + "M");
             else
                 port.send("\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m");
         }
@@ -170,8 +177,8 @@ std::vector<Step> script() {
             // the pointer shows all the same.
             press_key(Down), motion(40, 12), motion(42, 12), press_key(Down), press_key(Enter),
             press_key(Down),  // the viewer
-            press_key(Down), press_key(PgDn), press_key(PgDn), press_key(PgUp), press_key(Up),
-            press_key(CtrlPgDn), press_key(Up), press_key(CtrlPgUp),
+            notch(1, 40, 12), notch(-1, 40, 12), press_key(Down), press_key(PgDn), press_key(PgDn),
+            press_key(PgUp), press_key(Up), press_key(CtrlPgDn), press_key(Up), press_key(CtrlPgUp),
             // Too small: the notice, and a key nobody could see is dropped.
             resize(60, 20), press_key(Esc), resize(100, 30), press_key(Down), resize(80, 25),
             press_key(Esc), press_key(Esc), press_key(Down), press_key(Down),
@@ -247,6 +254,72 @@ TEST(TermSessionBytes, AFrameTheTerminalShowsWritesNothing) {
     s.draw(screen, p);
     EXPECT_GT(s.pending().size(), 0u);
     EXPECT_LT(s.pending().size(), 40u);
+}
+
+namespace {
+
+// The reader on xterm-256color over the emulator, with the script the test
+// gives the port; the bytes written are what the test looks at.
+void read_on_xterm(VtermPort& port, VirtualClock& clock) {
+    TerminalConsole console(port, described("xterm-256color"), true,
+                            term::InputDecoder::kDefaultEscapeDelayMs);
+    auto source = samples();
+    try {
+        reader::run_reader(console, clock, *source);
+    } catch (const ScriptExhausted&) {
+    }
+}
+
+}  // namespace
+
+// The pointer follows every motion: a move to the next cell redraws the two
+// cells, a move within its cell writes nothing at all.
+TEST(TermSessionBytes, PointerMotionRedrawsTwoCellsOrNothing) {
+    VirtualClock clock;
+    VtermPort port(clock, kCols, kRows);
+    std::size_t mark = 0;
+    std::string to_next, within;
+    int pointer_bg = 0, old_bg = 0, entry_bg = 0;
+    port.send("\x1bOQ", kSettled).send("\x1b[<35;30;10M", kSettled);
+    port.then([&] { mark = port.bytes_written(); }, kSettled).send("\x1b[<35;31;10M");
+    port.then([&] { to_next = port.written_since(mark); }, kSettled);
+    port.then([&] { mark = port.bytes_written(); }).send("\x1b[<35;31;10M");
+    port.then(
+        [&] {
+            within = port.written_since(mark);
+            // 0-based terminal cells: the pointer on (31, 10), where it was, an entry.
+            pointer_bg = port.cell(30, 9).bg.indexed.idx;
+            old_bg = port.cell(29, 9).bg.indexed.idx;
+            entry_bg = port.cell(35, 9).bg.indexed.idx;
+        },
+        kSettled);
+    read_on_xterm(port, clock);
+    EXPECT_TRUE(port.script_done());
+    EXPECT_GT(to_next.size(), 0u);
+    // Two cells, not a row (a row of the menu is well over 200 bytes).
+    EXPECT_LT(to_next.size(), 120u) << to_next.size();
+    EXPECT_EQ(within, "");
+    // The cell under it shows inverted; the one it left is as it was.
+    EXPECT_NE(pointer_bg, entry_bg);
+    EXPECT_EQ(old_bg, entry_bg);
+}
+
+// Both loaders show their window, frame and text, before the first line
+// is read, so the terminal gets it before the next screen.
+TEST(TermSessionBytes, BothLoadersShowTheirWindowFirst) {
+    VirtualClock clock;
+    VtermPort port(clock, kCols, kRows);
+    std::size_t mark = 0;
+    std::string indexed, plain;
+    port.send("\x1bOQ", kSettled).then([&] { mark = port.bytes_written(); }, kSettled);
+    port.send("\r").then([&] { indexed = port.written_since(mark); }, kSettled);
+    port.send("\x1b", kSettled).send("\x1bOB\r", kSettled);  // the notice of issue 2
+    port.then([&] { mark = port.bytes_written(); }, kSettled);
+    port.send("\r").then([&] { plain = port.written_since(mark); }, kSettled);
+    read_on_xterm(port, clock);
+    EXPECT_TRUE(port.script_done());
+    EXPECT_NE(indexed.find("Scanning Lirrowen #1"), std::string::npos);
+    EXPECT_NE(plain.find("Scanning Lirrowen #2"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,7 +37,9 @@ class VtermPort : public ui::TerminalPort {
     VTermScreenCell cell(int x, int y) const;  // 0-based terminal cell
     int cols() const { return m_cols; }
     int rows() const { return m_rows; }
-    std::size_t bytes_written() const { return m_written; }
+    std::size_t bytes_written() const { return m_log.size(); }
+    // Every byte the terminal took from the given count on.
+    std::string written_since(std::size_t from) const { return m_log.substr(from); }
     // Output is taken by the terminal (true) or left waiting, as by a
     // terminal that stopped reading.
     void set_reading(bool reading) { m_reading = reading; }
@@ -76,7 +78,7 @@ class VtermPort : public ui::TerminalPort {
     bool m_resized = false;
     bool m_reading = true;
     bool m_restored = false;
-    std::size_t m_written = 0;
+    std::string m_log;
     unsigned m_waits = 0;
     unsigned m_idle_looks = 0;
     uint64_t m_idle_since = 0;
