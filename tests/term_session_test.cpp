@@ -330,3 +330,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Want{"xterm", true}, Want{"xterm", false}, Want{"linux", true},
                       Want{"linux", false}, Want{"vt100", true}, Want{"vt100", false}),
     want_name);
+
+// A read that finds the end of input twice in a row, with nothing read
+// between, means the terminal went away; once may be a passing state.
+TEST(TermSessionGone, EndOfInputTwiceOrAHangUp) {
+    term::TerminalSession s(described("xterm-256color"), true, 25, 80, 25);
+    s.input_ended();
+    EXPECT_FALSE(s.gone());
+    s.feed("x", 0);
+    s.input_ended();
+    EXPECT_FALSE(s.gone());
+    s.input_ended();
+    EXPECT_TRUE(s.gone());
+    term::TerminalSession hung(described("xterm-256color"), true, 25, 80, 25);
+    hung.lost();
+    EXPECT_TRUE(hung.gone());
+}
+
+// A terminal that stops reading gets no more than the backlog allows; once
+// it reads again it shows the screen as it is then, whole.
+TEST(TermSessionBacklog, ATerminalThatStopsReadingGetsTheLatestScreen) {
+    term::TermDescription d = described("xterm-256color");
+    VirtualClock clock;
+    VtermPort port(clock, kCols, kRows);
+    TerminalConsole console(port, d, true, 25);
+    Screen screen;
+    Pointer none;
+    console.present(screen, none);
+    port.set_reading(false);
+    for (int i = 0; i < 200; ++i) {
+        for (Cell& c : screen.cells) c = Cell{static_cast<uint8_t>('a' + i % 26), 0x1F};
+        console.present(screen, none);
+    }
+    // Nothing went out meanwhile; what waits stayed within the bound.
+    std::size_t before = port.bytes_written();
+    port.set_reading(true);
+    screen.at(1, 1) = Cell{'#', 0x4F};
+    console.present(screen, none);
+    EXPECT_GT(port.bytes_written(), before);
+    EXPECT_LT(port.bytes_written() - before, term::TerminalSession::kMaxBacklog + 16 * 1024);
+    EXPECT_EQ(TerminalLook(d, true).difference(screen, port), "");
+}
