@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "reader/magazine_file.h"
+#include "reader/file_access.h"
 #include "reader/runtime_error.h"
 #include "ui/files.h"
 
@@ -184,6 +184,8 @@ class ArchiveSource : public IssueSource {
             }
         }
     }
+
+    PlaceName place() const override { return {PlaceName::Kind::Archive, m_path}; }
 
   private:
     std::string m_path;

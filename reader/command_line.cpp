@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "reader/archive_source.h"
+#include "reader/folder_source.h"
 
 namespace reader {
 

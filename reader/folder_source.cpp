@@ -1,21 +1,17 @@
 // Issue files in a folder, read with plain system calls.
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "reader/folder_source.h"
+
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
-#include "reader/issue_source.h"
-#include "reader/magazine_file.h"
+#include "reader/file_access.h"
 #include "ui/files.h"
 
 namespace reader {
 
 namespace {
-
-[[noreturn]] void fail(int err) {
-    throw SourceError{pc_error_code(err), err};
-}
 
 class FileStream : public ByteStream {
   public:
@@ -28,7 +24,7 @@ class FileStream : public ByteStream {
         for (;;) {
             ssize_t got = ::read(m_fd, buf, n);
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) fail(errno);
+            if (errno != EINTR) fail_with_errno(errno);
         }
     }
 
@@ -37,7 +33,7 @@ class FileStream : public ByteStream {
         int err = errno;
         m_fd = -1;
         // After EINTR the descriptor is gone on Linux and nothing was lost.
-        if (r != 0 && err != EINTR) fail(err);
+        if (r != 0 && err != EINTR) fail_with_errno(err);
     }
 
   private:
@@ -55,6 +51,11 @@ class FolderSource : public IssueSource {
             open_regular_file(resolve(name).value_or(in_folder(name))));
     }
 
+    PlaceName place() const override {
+        if (m_dir.empty()) return {};
+        return {PlaceName::Kind::Folder, m_dir};
+    }
+
   private:
     // Without a folder, names are looked up as EXIST always has.
     std::optional<std::string> resolve(const std::string& name) const {
@@ -68,34 +69,6 @@ class FolderSource : public IssueSource {
 };
 
 }  // namespace
-
-int open_regular_file(const std::string& path) {
-    // Look before opening, so a device is never opened at all.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) fail(errno);
-    if (!S_ISREG(st.st_mode)) fail(EACCES);
-
-    // O_NONBLOCK keeps a FIFO swapped in after the look from blocking the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fail(errno);
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISREG(st.st_mode))
-        err = EACCES;
-    else if (int flags = ::fcntl(fd, F_GETFL);
-             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-        err = errno;
-    if (err != 0) {
-        ::close(fd);
-        fail(err);
-    }
-    // An issue, or an archive of them, is read once from start to end: let
-    // the system read ahead (a long line's rest, or a sparse file, otherwise
-    // crawls).
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return fd;
-}
 
 std::unique_ptr<IssueSource> folder_source(const std::string& dir) {
     return std::make_unique<FolderSource>(dir);

@@ -25,27 +25,26 @@ class ByteStream {
     virtual void close() = 0;
 };
 
+// Where a source looks, as the not-found window names it.
+struct PlaceName {
+    enum class Kind { CurrentDirectory, Folder, Archive };
+    Kind kind = Kind::CurrentDirectory;
+    std::string path;  // as the user gave it; empty for the current directory
+};
+
+// The reader asks exists(), then opens the issue once for its first line and
+// once more for the load. A source may keep the issue it last found ready
+// between these calls (an archive does, so that all three take one pass over
+// it); asking for another name lets it go.
 class IssueSource {
   public:
     virtual ~IssueSource() = default;
     // True when there is an entry of that name to open (for the not-found
     // window). A source that cannot tell says true and lets open() report.
     virtual bool exists(const std::string& name) = 0;
-    // The issue's bytes. Throws SourceError.
+    // The issue's bytes from its first one. Throws SourceError.
     virtual std::unique_ptr<ByteStream> open(const std::string& name) = 0;
+    virtual PlaceName place() const = 0;
 };
-
-// Files in a folder, found by ui::resolve_entry's rules: the exact name,
-// else the first entry in byte order that matches regardless of case.
-// An empty dir is the current directory, looked up exactly as by EXIST.
-std::unique_ptr<IssueSource> folder_source(const std::string& dir);
-
-// The current directory, shared by everything that reads without a place.
-IssueSource& current_directory();
-
-// Opens path for reading if it is a regular file (a symbolic link counts as
-// what it points to); never opens a device or blocks on a FIFO. Returns the
-// descriptor; throws SourceError.
-int open_regular_file(const std::string& path);
 
 }  // namespace reader

@@ -1,7 +1,6 @@
 #include "reader/magazine_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "reader/limits.h"
@@ -17,31 +16,6 @@ constexpr unsigned char kLf = 10;
 constexpr unsigned char kCtrlZ = 26;
 
 }  // namespace
-
-int pc_error_code(int err) {
-    switch (err) {
-        case ENOENT:
-            return pc_error::kFileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return pc_error::kPathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return pc_error::kTooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case EROFS:
-        case ENXIO:
-        case ENODEV:
-        case ETXTBSY:
-        case EAGAIN:
-            return pc_error::kAccessDenied;
-        default:
-            return pc_error::kReadError;
-    }
-}
 
 MagazineFile::MagazineFile() = default;
 
@@ -75,7 +49,7 @@ bool MagazineFile::fill(const char* operation, bool skipping) {
     std::size_t size = kBlockSize;
     m_active = m_buf.get();
     if (skipping) {
-        if (!m_big) m_big = std::make_unique_for_overwrite<unsigned char[]>(kSkipBlockSize);
+        if (!m_big) m_big.reset(new unsigned char[kSkipBlockSize]);  // left unset: it is read into
         m_active = m_big.get();
         size = kSkipBlockSize;
     }

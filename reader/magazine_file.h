@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "reader/folder_source.h"
 #include "reader/issue_source.h"
 
 namespace reader {
-
-// The PC error number for an errno value; anything without a closer match is
-// a read error.
-int pc_error_code(int err);
 
 class MagazineFile {
   public:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reader/folder_source.h"
 #include "reader/issue_source.h"
 #include "reader/limits.h"
 #include "reader/magazine_file.h"

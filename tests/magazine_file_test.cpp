@@ -18,6 +18,7 @@
 #include <future>
 #include <vector>
 
+#include "reader/file_access.h"
 #include "reader/reader.h"
 #include "tests/scratch_dir.h"
 
