@@ -1,70 +1,95 @@
-// libarchive is loaded when an archive is first opened, not at every start:
-// it brings a dozen shared objects with it (ICU, libxml2, the compressors),
-// whose loading alone tripled the time to the first frame and doubled the
-// memory of a reader that never sees an archive. The functions the archive
-// source calls are defined here, with libarchive's own declarations, and
-// forward to the library found at run time.
-#include <archive.h>
-#include <archive_entry.h>
+#include "reader/archive_lib.h"
+
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include "reader/names.h"
+
+namespace reader {
 
 namespace {
 
-// The library's file name with its ABI version, as its package installs it.
-constexpr const char* kLibrary = "libarchive.so.13";
-
-void* library() {
-    static void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
+// Formats that hold files by name. Left out: "raw" and "empty", which take
+// any file; mtree, whose entries point at files on disk; and warc. Then the
+// compressions of tar files built into the library, none that would start
+// another program.
+constexpr const char* kSupport[] = {
+    "archive_read_support_format_7zip",     "archive_read_support_format_ar",
+    "archive_read_support_format_cab",      "archive_read_support_format_cpio",
+    "archive_read_support_format_iso9660",  "archive_read_support_format_lha",
+    "archive_read_support_format_rar",      "archive_read_support_format_rar5",
+    "archive_read_support_format_tar",      "archive_read_support_format_xar",
+    "archive_read_support_format_zip",      "archive_read_support_filter_bzip2",
+    "archive_read_support_filter_compress", "archive_read_support_filter_gzip",
+    "archive_read_support_filter_lzma",     "archive_read_support_filter_xz",
+    "archive_read_support_filter_zstd",
+};
 
 template <typename F>
-F* symbol(const char* name) {
-    void* h = library();
-    return h != nullptr ? reinterpret_cast<F*>(dlsym(h, name)) : nullptr;
+void look_up(void* handle, const char* name, F& into, std::string& error) {
+    into = reinterpret_cast<F>(dlsym(handle, name));
+    if (into == nullptr && error.empty()) error = std::string(name) + " is missing from it";
 }
 
 }  // namespace
 
-// Each forwarder looks its function up once; without the library it gives
-// what the function gives on failure.
-#define LRW_FORWARD(ret, name, params, args, failed) \
-    extern "C" ret name params {                     \
-        static auto* f = symbol<ret params>(#name);  \
-        return f != nullptr ? f args : failed;       \
+ArchiveLib load_archive_lib(const char* file) {
+    ArchiveLib lib;
+    lib.file = file;
+    // Every function is bound now, so a broken library fails here and not
+    // in the middle of reading an issue. It stays loaded for the run.
+    void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) {
+        const char* why = dlerror();
+        lib.error = why ? why : "cannot be loaded";
+        return lib;
     }
+    std::string& e = lib.error;
+    look_up(h, "archive_read_new", lib.read_new, e);
+    look_up(h, "archive_read_free", lib.read_free, e);
+    look_up(h, "archive_read_close", lib.read_close, e);
+    look_up(h, "archive_read_open_fd", lib.read_open_fd, e);
+    look_up(h, "archive_read_next_header", lib.read_next_header, e);
+    look_up(h, "archive_read_data", lib.read_data, e);
+    look_up(h, "archive_errno", lib.error_number, e);
+    look_up(h, "archive_error_string", lib.error_string, e);
+    look_up(h, "archive_entry_pathname", lib.entry_pathname, e);
+    look_up(h, "archive_entry_pathname_utf8", lib.entry_pathname_utf8, e);
+    look_up(h, "archive_entry_filetype", lib.entry_filetype, e);
+    for (const char* name : kSupport) {
+        int (*f)(struct archive*) = nullptr;
+        look_up(h, name, f, e);
+        lib.support.push_back(f);
+    }
+    if (!e.empty()) e = std::string(file) + ": " + e;
+    return lib;
+}
 
-LRW_FORWARD(struct archive*, archive_read_new, (void), (), nullptr)
-LRW_FORWARD(int, archive_read_free, (struct archive * a), (a), ARCHIVE_FATAL)
-LRW_FORWARD(int, archive_read_close, (struct archive * a), (a), ARCHIVE_FATAL)
-LRW_FORWARD(int, archive_read_open_fd, (struct archive * a, int fd, size_t block), (a, fd, block),
-            ARCHIVE_FATAL)
-LRW_FORWARD(int, archive_read_next_header, (struct archive * a, struct archive_entry** e), (a, e),
-            ARCHIVE_FATAL)
-LRW_FORWARD(la_ssize_t, archive_read_data, (struct archive * a, void* buf, size_t n), (a, buf, n),
-            ARCHIVE_FATAL)
-LRW_FORWARD(int, archive_errno, (struct archive * a), (a), 0)
-LRW_FORWARD(const char*, archive_error_string, (struct archive * a), (a),
-            "libarchive.so.13 could not be loaded")
-LRW_FORWARD(const char*, archive_entry_pathname, (struct archive_entry * e), (e), nullptr)
-LRW_FORWARD(const char*, archive_entry_pathname_utf8, (struct archive_entry * e), (e), nullptr)
-LRW_FORWARD(__LA_MODE_T, archive_entry_filetype, (struct archive_entry * e), (e), 0)
+const ArchiveLib& archive_lib() {
+    static const ArchiveLib lib = load_archive_lib(kArchiveLibrary);
+    return lib;
+}
 
-#define LRW_SUPPORT(name) LRW_FORWARD(int, name, (struct archive * a), (a), ARCHIVE_FATAL)
-LRW_SUPPORT(archive_read_support_format_7zip)
-LRW_SUPPORT(archive_read_support_format_ar)
-LRW_SUPPORT(archive_read_support_format_cab)
-LRW_SUPPORT(archive_read_support_format_cpio)
-LRW_SUPPORT(archive_read_support_format_iso9660)
-LRW_SUPPORT(archive_read_support_format_lha)
-LRW_SUPPORT(archive_read_support_format_rar)
-LRW_SUPPORT(archive_read_support_format_rar5)
-LRW_SUPPORT(archive_read_support_format_tar)
-LRW_SUPPORT(archive_read_support_format_xar)
-LRW_SUPPORT(archive_read_support_format_zip)
-LRW_SUPPORT(archive_read_support_filter_bzip2)
-LRW_SUPPORT(archive_read_support_filter_compress)
-LRW_SUPPORT(archive_read_support_filter_gzip)
-LRW_SUPPORT(archive_read_support_filter_lzma)
-LRW_SUPPORT(archive_read_support_filter_xz)
-LRW_SUPPORT(archive_read_support_filter_zstd)
+bool library_file_present(const char* file) {
+    void* self = dlopen(nullptr, RTLD_LAZY);
+    if (self == nullptr) return false;
+    Dl_serinfo size{};
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0 || size.dls_size < sizeof(Dl_serinfo))
+        return false;
+    std::vector<unsigned char> buf(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buf.data());
+    *info = size;
+    if (dlinfo(self, RTLD_DI_SERINFO, info) != 0) return false;
+    for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + file;
+        if (::access(path.c_str(), R_OK) == 0) return true;
+    }
+    return false;
+}
+
+ArchiveLibMissing::ArchiveLibMissing(const ArchiveLib& lib)
+    : std::runtime_error("lirrowen: reading an archive needs " + lib.file + ", which " +
+                         "cannot be loaded (" + escaped(lib.error) +
+                         "); on Debian it comes with the package libarchive13") {}
+
+}  // namespace reader

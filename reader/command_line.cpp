@@ -1,15 +1,8 @@
 #include "reader/command_line.h"
 
-#include <dirent.h>
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
-#include "reader/archive_source.h"
-#include "reader/folder_source.h"
+#include "reader/names.h"
 
 namespace reader {
 
@@ -17,8 +10,9 @@ namespace {
 
 constexpr const char* kProgram = "lirrowen";
 
+// Arguments may hold any bytes; none reaches the terminal as a control.
 std::string quoted(const std::string& s) {
-    return "'" + s + "'";
+    return "'" + escaped(s) + "'";
 }
 
 std::string error_line(const std::string& text) {
@@ -87,39 +81,6 @@ std::string usage_text() {
 
 std::string version_text() {
     return std::string(kProgram) + " " + LIRROWEN_VERSION + "\n";
-}
-
-Place open_place(const std::string& place) {
-    Place p;
-    struct stat st {};
-    if (::stat(place.c_str(), &st) != 0) {
-        p.error = error_line("cannot read " + quoted(place) + ": " + std::strerror(errno));
-        return p;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        // Reading needs the entries listed and the files reached.
-        DIR* d = ::opendir(place.c_str());
-        int err = d ? (::access(place.c_str(), X_OK) == 0 ? 0 : errno) : errno;
-        if (d) ::closedir(d);
-        if (err != 0) {
-            p.error =
-                error_line("cannot read the folder " + quoted(place) + ": " + std::strerror(err));
-            return p;
-        }
-        p.source = folder_source(place);
-        return p;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        p.error = error_line(quoted(place) + " is neither a folder nor an archive");
-        return p;
-    }
-    if (auto problem = archive_problem(place)) {
-        p.error = error_line(quoted(place) + " is neither a folder nor an archive it can read (" +
-                             *problem + ")");
-        return p;
-    }
-    p.source = archive_source(place);
-    return p;
 }
 
 }  // namespace reader

@@ -3,11 +3,10 @@
 // errors work without one.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "reader/issue_source.h"
+#include "reader/place.h"
 
 namespace reader {
 
@@ -27,13 +26,5 @@ CommandLine parse_command_line(int argc, char* const argv[]);
 
 std::string usage_text();    // what --help prints
 std::string version_text();  // what --version prints: "lirrowen VERSION\n"
-
-// Where the issues of place are read: a folder, or an archive recognised by
-// its content. Without a source, error holds the line for standard error.
-struct Place {
-    std::unique_ptr<IssueSource> source;
-    std::string error;
-};
-Place open_place(const std::string& place);
 
 }  // namespace reader

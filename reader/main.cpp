@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "reader/archive_lib.h"
 #include "reader/command_line.h"
 #include "reader/reader.h"
 #include "ui/backend/real_clock.h"
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
     }
     return ui::run_on_terminal("lirrowen", [&](ui::TerminalConsole& console) {
         ui::RealClock clock;
-        return reader::run_reader(console, clock, source);
+        try {
+            return reader::run_reader(console, clock, source);
+        } catch (const reader::ArchiveLibMissing& e) {
+            // Found at the start but not loadable when first read.
+            console.shutdown();
+            std::fprintf(stderr, "%s\n", e.what());
+            return reader::kUsageExit;
+        }
     });
 }

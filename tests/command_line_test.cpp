@@ -60,6 +60,8 @@ TEST(CommandLine, ErrorsNameTheProblemAndTheArgument) {
         {{"--bogus", "--help"}, "lirrowen: unknown option '--bogus' (see lirrowen --help)"},
         {{"--version=2"}, "lirrowen: '--version=2': --version takes no argument"},
         {{"a", "b"}, "lirrowen: only one PLACE can be read, but 'b' follows 'a'"},
+        // Nothing of an argument reaches the terminal as a control.
+        {{"--\x1b]2;x\x07"}, "lirrowen: unknown option '--\\033]2;x\\007' (see lirrowen --help)"},
     };
     for (const auto& [args, line] : cases) {
         CommandLine cl = parse(args);
@@ -103,6 +105,7 @@ TEST(CommandLine, APlaceIsAReadableFolderOrAnArchive) {
          "archive format)"},
         {"fifo", "lirrowen: 'fifo' is neither a folder nor an archive"},
         {"/dev/null", "lirrowen: '/dev/null' is neither a folder nor an archive"},
+        {"x\x1b[2J.zip", "lirrowen: cannot read 'x\\033[2J.zip': No such file or directory"},
     };
     for (const auto& [place, line] : bad) {
         reader::Place p = reader::open_place(place);

@@ -1,0 +1,27 @@
+// Names the program shows. A place, a member or a file may be named with
+// any bytes, and none of them may reach the terminal as a control.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace reader {
+
+// A name for a line on standard output or error, as `ls -b` writes it:
+// control bytes, bytes that are not part of a UTF-8 character (and the C1
+// controls written in UTF-8) as \ooo in octal (\033 for Esc), the backslash
+// itself as \\; everything else as it is.
+std::string escaped(std::string_view name);
+
+// The last part of a path as the user gave it ("a/b/" gives "b"). For "."
+// and "..", which name no folder by themselves, the folder's own name.
+std::string last_part(const std::string& path);
+
+// A name for the CP437 screen, at most width characters: a UTF-8 character
+// becomes its CP437 glyph, or '?' where the code page has none; bytes that
+// are no UTF-8 stay as they are and show as their CP437 glyphs. A longer
+// name keeps its start and its end with "..." between them.
+std::string screen_name(std::string_view name, std::size_t width);
+
+}  // namespace reader
