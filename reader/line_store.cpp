@@ -18,20 +18,7 @@ constexpr const char* kScanning = "Scanning Lirrowen #";
 // The shortage and cut-issue message window.
 constexpr int kMsgLeft = 10, kMsgTop = 10, kMsgRight = 70, kMsgBottom = 16;
 
-std::size_t message_save_bytes() {
-    return ui::ScreenServices::rect_bytes(ui::Rect{kMsgLeft, kMsgTop, kMsgRight, kMsgBottom});
-}
-
-// Gives a held block back however the load ends, a fatal stop included.
-struct HeldBlock {
-    ui::Heap& heap;
-    ui::HeapRef& ref;
-    std::size_t size;
-    ~HeldBlock() {
-        heap.release(ref, size);
-        ref = ui::kNullRef;
-    }
-};
+constexpr ui::Rect kMessage{kMsgLeft, kMsgTop, kMsgRight, kMsgBottom};
 
 }  // namespace
 
@@ -56,11 +43,6 @@ void Reader::LOADLINES() {
 
 void Reader::load(bool indexed) {
     ui::Heap& heap = m_ui.heap();
-    // A full store leaves too little for the shortage message to save the
-    // screen beneath it, and an unsaved window could not be removed again.
-    m_shortage_reserve = heap.allocate(message_save_bytes());
-    HeldBlock reserve{heap, m_shortage_reserve, message_save_bytes()};
-
     FILEVAR.open(m_source, file_name(), indexed ? "LOADTITLEARRAY" : "LOADLINES");
     bool cut = false;  // lines or index entries were left out
     for (;;) {
@@ -93,39 +75,65 @@ void Reader::load(bool indexed) {
             break;
         }
     }
+    // The file ran on past what is read at all: its end was never seen.
+    const bool past_limit = FILEVAR.cut();
     FILEVAR.close();
     if (indexed) UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
     m_ui.RMWIN();
-    if (cut) {
-        // The message saves the screen beneath it in the reserve's place.
-        heap.release(m_shortage_reserve, message_save_bytes());
-        m_shortage_reserve = ui::kNullRef;
-        cut_message();
-    }
+    if (cut || past_limit) cut_message(past_limit);
 }
 
-void Reader::cut_message() {
+void Reader::message_window() {
+    // Without room on the heap for the screen beneath (a store that filled
+    // it, a heap short from the start) the reader keeps that screen itself,
+    // so the window can still be removed.
+    m_beneath.reset();
+    if (m_ui.heap().largest_free_block() < ui::ScreenServices::rect_bytes(kMessage))
+        m_beneath = m_ui.screen();
     m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, WHITE, RED, 2);
+}
+
+void Reader::remove_message_window() {
+    if (!m_beneath) {
+        m_ui.RMWIN();
+        return;
+    }
+    for (int y = kMessage.y1; y <= kMessage.y2; ++y)
+        for (int x = kMessage.x1; x <= kMessage.x2; ++x) {
+            const ui::Cell& c = m_beneath->at(x, y);
+            m_ui.put(x, y, c.ch, c.attr);
+        }
+    m_ui.screen().cursor_x = m_beneath->cursor_x;
+    m_ui.screen().cursor_y = m_beneath->cursor_y;
+    m_beneath.reset();
+}
+
+void Reader::cut_message(bool past_limit) {
+    message_window();
     m_ui.WRITECENTER(12, WHITE, RED,
                      ui::cut("Lirrowen #" + FILETOREAD + " is longer than this reader can hold:"));
     m_ui.WRITECENTER(13, WHITE, RED,
-                     "only its first " + ui::LONG2STR(kMaxLines) + " lines and " +
-                         ui::LONG2STR(kMaxPicks) + " articles are shown.");
+                     past_limit ? "only its first " + ui::LONG2STR(MagazineFile::kReadLimit >> 20) +
+                                      " MB are read."
+                                : "only its first " + ui::LONG2STR(kMaxLines) + " lines and " +
+                                      ui::LONG2STR(kMaxPicks) + " articles are shown.");
     m_ui.WRITECENTER(15, YELLOW, BLACK, " Press any key/mouse button to continue ");
-    close_on_any_key();
+    wait_any();
+    if (m_ui.MOUSEPRESSED()) m_ui.DELAY(ui::kButtonPauseMs);
+    remove_message_window();
 }
 
 void Reader::shortage() {
     m_ui.RMWIN();
-    m_ui.heap().release(m_shortage_reserve, message_save_bytes());
-    m_shortage_reserve = ui::kNullRef;
-    m_ui.GROWMKWIN(kMsgLeft, kMsgTop, kMsgRight, kMsgBottom, WHITE, RED, 2);
+    // The lines loaded so far give their room back before the message
+    // opens: the load keeps no memory in reserve for it.
+    DISPOSELINES();
+    message_window();
     m_ui.WRITECENTER(12, WHITE, RED, "Not enough main memory to load magazine!");
     m_ui.WRITECENTER(14, YELLOW, BLACK, " Press any key/mouse button to continue ");
     wait_any();
-    m_ui.RMWIN();
+    remove_message_window();
     FILEVAR.close();
-    DISPOSELINES();
     if (m_ui.MOUSEPRESSED()) m_ui.DELAY(ui::kButtonPauseMs);
     NOTENOUGHMEMORY = true;
 }

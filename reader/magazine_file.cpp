@@ -29,8 +29,9 @@ void MagazineFile::open(IssueSource& source, const std::string& name,
                         const std::string& procedure) {
     m_stream.reset();
     m_place = procedure;
-    m_pos = m_len = 0;
-    m_at_end = false;
+    m_pos = m_len = m_taken = 0;
+    m_at_end = m_unix = m_cut = false;
+    m_first = true;
     if (!m_buf) m_buf = std::make_unique<unsigned char[]>(kBlockSize);
     m_active = m_buf.get();
     try {
@@ -40,9 +41,51 @@ void MagazineFile::open(IssueSource& source, const std::string& name,
     }
 }
 
+std::size_t MagazineFile::take(unsigned char* buf, std::size_t n, const char* operation) {
+    try {
+        if (m_taken >= kReadLimit) {
+            // Past the limit one byte more tells whether the file goes on.
+            unsigned char more;
+            if (!m_cut && m_stream->read(&more, 1) > 0) m_cut = true;
+            return 0;
+        }
+        std::size_t got = m_stream->read(buf, std::min(n, kReadLimit - m_taken));
+        m_taken += got;
+        return got;
+    } catch (const SourceError& e) {
+        fail(e.code, operation);
+    }
+}
+
+void MagazineFile::fill_first(const char* operation) {
+    m_first = false;
+    m_active = m_buf.get();
+    m_pos = m_len = 0;
+    // Sources may hand a block out in pieces: the test needs all of it.
+    while (m_len < kBlockSize) {
+        std::size_t n = take(m_buf.get() + m_len, kBlockSize - m_len, operation);
+        if (n == 0) {
+            m_at_end = true;
+            break;
+        }
+        m_len += n;
+    }
+    // Unix line ends: no CR before the block's first Ctrl-Z, and an LF.
+    const unsigned char* b = m_buf.get();
+    const void* z = std::memchr(b, kCtrlZ, m_len);
+    std::size_t text =
+        z ? static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b) : m_len;
+    m_unix = !std::memchr(b, kCr, text) && std::memchr(b, kLf, text);
+}
+
 bool MagazineFile::fill(const char* operation, bool skipping) {
     if (m_pos < m_len) return true;
-    if (m_at_end || !m_stream) return false;
+    if (!m_stream) return false;
+    if (m_first) {
+        fill_first(operation);
+        return m_len > 0;
+    }
+    if (m_at_end) return false;
     // The rest of a long line goes by in large blocks: reading a file in
     // small ones costs far more than scanning it (a sparse gigabyte takes
     // seconds at 64 KiB a read, a tenth of one at a megabyte).
@@ -53,32 +96,25 @@ bool MagazineFile::fill(const char* operation, bool skipping) {
         m_active = m_big.get();
         size = kSkipBlockSize;
     }
-    std::size_t n = 0;
-    try {
-        n = m_stream->read(m_active, size);
-    } catch (const SourceError& e) {
-        fail(e.code, operation);
-    }
+    std::size_t n = take(m_active, size, operation);
     m_pos = 0;
     m_len = n;
     if (n == 0) m_at_end = true;
     return n > 0;
 }
 
-namespace {
-
-// Where the line that starts at p ends within n bytes: the first CR or
-// Ctrl-Z, or n. Two passes of the library's memchr beat one byte loop (and
-// one hand-made sixteen-byte loop) by far.
-std::size_t line_end(const unsigned char* p, std::size_t n) {
-    const void* cr = std::memchr(p, kCr, n);
-    std::size_t limit =
-        cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p) : n;
-    const void* z = std::memchr(p, kCtrlZ, limit);
-    return z ? static_cast<std::size_t>(static_cast<const unsigned char*>(z) - p) : limit;
+// The first CR or Ctrl-Z (or LF in a Unix file), or n. Passes of the
+// library's memchr, each over what the one before left, beat one byte loop
+// (and one hand-made sixteen-byte loop) by far.
+std::size_t MagazineFile::line_end(const unsigned char* p, std::size_t n) const {
+    auto upto = [p](unsigned char c, std::size_t limit) {
+        const void* at = std::memchr(p, c, limit);
+        return at ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p) : limit;
+    };
+    std::size_t end = upto(kCr, n);
+    if (m_unix) end = upto(kLf, end);
+    return upto(kCtrlZ, end);
 }
-
-}  // namespace
 
 void MagazineFile::read_head(std::string& line) {
     line.clear();
@@ -95,16 +131,18 @@ void MagazineFile::read_head(std::string& line) {
 
 void MagazineFile::read_line(std::string& line) {
     read_head(line);
-    // Skip the rest of the line and its CR (and an LF right after it), but
-    // never a Ctrl-Z: that stays to mark the end of the text.
+    // Skip the rest of the line and its CR (and an LF right after it), or
+    // its LF in a Unix file, but never a Ctrl-Z: that stays to mark the end
+    // of the text.
     while (fill("read", true)) {
         std::size_t n = m_len - m_pos;
         std::size_t i = line_end(m_active + m_pos, n);
         m_pos += i;
         if (i == n) continue;
-        if (m_active[m_pos] == kCtrlZ) return;
+        const unsigned char end = m_active[m_pos];
+        if (end == kCtrlZ) return;
         ++m_pos;
-        if (fill("read") && m_active[m_pos] == kLf) ++m_pos;
+        if (end == kCr && fill("read") && m_active[m_pos] == kLf) ++m_pos;
         return;
     }
 }
@@ -118,12 +156,10 @@ std::string_view MagazineFile::next_line() {
         // The usual line: it ends within the block, and its end can be passed
         // without reading on (a CR as the block's last byte needs the next
         // block to see whether an LF follows).
-        if (i < n && (b[i] == kCtrlZ || i + 1 < avail)) {
+        if (i < n && (b[i] != kCr || i + 1 < avail)) {
             m_pos += i;
-            if (b[i] == kCr) {
-                ++m_pos;
-                if (m_active[m_pos] == kLf) ++m_pos;
-            }
+            if (b[i] != kCtrlZ) ++m_pos;
+            if (b[i] == kCr && m_active[m_pos] == kLf) ++m_pos;
             return {reinterpret_cast<const char*>(b), i};
         }
     }
@@ -141,7 +177,6 @@ void MagazineFile::close() {
     std::unique_ptr<ByteStream> stream = std::move(m_stream);
     m_big.reset();  // only a long line needed it
     m_pos = m_len = 0;
-    m_at_end = false;
     try {
         stream->close();
     } catch (const SourceError& e) {

@@ -1,7 +1,8 @@
 // A magazine issue: its bytes, block by block from an issue source, cut into lines (CR ends a line,
 // an LF right after it is dropped, Ctrl-Z ends the text, 255 characters kept per line), the index
-// marker on the first line, and the index lines that become article-menu entries. Every
-// operating-system failure is a fatal stop.
+// marker on the first line, and the index lines that become article-menu entries. A file written
+// with Unix line ends (no CR in its first block, an LF there) has its lines end at an LF as well.
+// Every operating-system failure is a fatal stop.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,10 @@ class MagazineFile {
     static constexpr std::size_t kBlockSize = 64 * 1024;
     static constexpr std::size_t kSkipBlockSize = 1024 * 1024;
     static constexpr std::size_t kMaxLine = 255;
+    // No issue the store can hold needs more of a file (10000 lines of 255
+    // characters are 2.5 MB); what lies past this is not read, so a file of
+    // any size, a sparse one or an archive's bomb, is read in bounded time.
+    static constexpr std::size_t kReadLimit = 64u << 20;
 
     MagazineFile();
     ~MagazineFile();  // closes quietly, for a stop that unwinds past a load
@@ -43,12 +48,21 @@ class MagazineFile {
     std::string_view next_line();
     // True when no byte is left or the next one is a Ctrl-Z.
     bool eof();
+    // The file goes on past kReadLimit: its end was never read.
+    bool cut() const { return m_cut; }
+    // Its lines end at an LF too.
+    bool unix_lines() const { return m_unix; }
     void close();
 
   private:
     // Makes sure a byte is buffered; false at the end of the file. While
     // skipping the rest of a line, blocks are read large.
     bool fill(const char* operation, bool skipping = false);
+    // The first block, read whole, tells how the file ends its lines.
+    void fill_first(const char* operation);
+    std::size_t take(unsigned char* buf, std::size_t n, const char* operation);
+    // Where the line that starts at p ends within n bytes.
+    std::size_t line_end(const unsigned char* p, std::size_t n) const;
     [[noreturn]] void fail(int code, const char* operation) const;
 
     std::unique_ptr<ByteStream> m_stream;
@@ -59,7 +73,11 @@ class MagazineFile {
     std::string m_scratch;                   // a line that next_line could not show in place
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
-    bool m_at_end = false;  // the last read returned nothing
+    std::size_t m_taken = 0;  // bytes read from the stream
+    bool m_at_end = false;    // the last read returned nothing
+    bool m_first = true;      // the first block is still to be read
+    bool m_unix = false;
+    bool m_cut = false;
 };
 
 // The first line carries the index marker "<>" in columns 1 and 2.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "reader/folder_source.h"
@@ -98,13 +99,18 @@ class Reader {
     void wait_any();          // wait until a key waits or a button is down, read nothing
     void close_on_any_key();  // a message window's wait, pause and removal
     void shortage();          // the shortage procedure of both loaders
-    void cut_message();       // the issue did not fit the line store or the index
+    // The issue did not fit the line store or the index, or ran on past
+    // what is read of a file.
+    void cut_message(bool past_limit);
+    // The loaders' message window, removable even with the heap full.
+    void message_window();
+    void remove_message_window();
     void load(bool indexed);
 
     ui::Ui& m_ui;
     IssueSource& m_source;
-    // Held during a load so the shortage message can save the screen beneath it.
-    ui::HeapRef m_shortage_reserve = ui::kNullRef;
+    // The screen beneath a message window the heap had no room to save.
+    std::optional<ui::Screen> m_beneath;
 };
 
 // main()'s entry: one run on a console and a clock, with its own heap,

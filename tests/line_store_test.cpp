@@ -10,6 +10,7 @@
 
 #include "reader/reader.h"
 #include "tests/scratch_dir.h"
+#include "tests/support/made_up_issue.h"
 #include "ui/backend/headless.h"
 
 using namespace ui;
@@ -22,9 +23,10 @@ constexpr std::size_t kArrays =
     reader::kTitleArrayBytes + reader::kTitleIndexBytes + reader::kTitlePromptBytes;
 const std::size_t kScanSave = Ui::rect_bytes(Rect{20, 12, 60, 16});
 const std::size_t kMessageSave = Ui::rect_bytes(Rect{10, 10, 70, 16});
-// A heap with exactly `free` bytes left when the first line is tested.
+// A heap with exactly `free` bytes left when the first line is tested: the
+// load holds nothing back beyond its scanning window.
 std::size_t heap_leaving(std::size_t free) {
-    return kArrays + kScanSave + kMessageSave + free;
+    return kArrays + kScanSave + free;
 }
 
 std::string join_lines(const std::vector<std::string>& lines) {
@@ -36,13 +38,14 @@ std::string join_lines(const std::vector<std::string>& lines) {
 class LineStoreTest : public testing::Test {
   protected:
     // A reader set up as the main program leaves it before the first issue.
-    void make(std::size_t heap_size = Heap::kDefaultSize, bool mouse = false) {
+    void make(std::size_t heap_size = Heap::kDefaultSize, bool mouse = false,
+              reader::IssueSource& source = reader::current_directory()) {
         r.reset();
         u.reset();
         con = std::make_unique<HeadlessConsole>(clock, mouse);
         heap = std::make_unique<Heap>(heap_size);
         u = std::make_unique<Ui>(*con, clock, *heap);
-        r = std::make_unique<Reader>(*u);
+        r = std::make_unique<Reader>(*u, source);
         r->TITLEARRAY = heap->allocate(reader::kTitleArrayBytes);
         r->TITLEARRAYINDEX = heap->allocate(reader::kTitleIndexBytes);
         r->TITLEARRAYPROMPT = heap->allocate(reader::kTitlePromptBytes);
@@ -195,55 +198,64 @@ TEST_F(LineStoreTest, ScanningWindowStaysUpWhenTheOpenFails) {
     }
 }
 
+// Short from the start, the heap has no room for the message's saved screen
+// either (the scanning window gives 410 B back, the message needs 854 B):
+// the message still shows and goes.
 TEST_F(LineStoreTest, ShortageBeforeTheFirstLine) {
-    make(heap_leaving(150));
-    write("LRW-3.TXT", "<>\r\n~Entry\r\n");
-    Screen before = u->screen(), message;
-    std::size_t depth_at_wait = 9;
-    uint64_t slept_at_wait = 0;
-    at_wait([&] {
-        message = u->screen();
-        depth_at_wait = u->window_depth();
-        slept_at_wait = clock.slept_total();
-    });
-    con->key(key::Esc);
+    {
+        make(heap_leaving(150));
+        write("LRW-3.TXT", "<>\r\n~Entry\r\n");
+        Screen before = u->screen(), message;
+        uint64_t slept_at_wait = 0;
+        at_wait([&] {
+            message = u->screen();
+            slept_at_wait = clock.slept_total();
+        });
+        con->key(key::Esc);
 
-    r->LOADTITLEARRAY();
+        r->LOADTITLEARRAY();
 
-    EXPECT_TRUE(r->NOTENOUGHMEMORY);
-    EXPECT_EQ(r->TOTALLINES, 0);
-    EXPECT_EQ(depth_at_wait, 1u) << "only the message window is open during the wait";
-    EXPECT_EQ(message.at(10, 10), (Cell{201, 0x4F}));
-    EXPECT_EQ(message.at(70, 16), (Cell{188, 0x4F}));
-    EXPECT_EQ(message.row_text(12, 20, 59), "Not enough main memory to load magazine!");
-    EXPECT_TRUE(message.row_attr_is(12, 20, 59, 0x4F));
-    EXPECT_EQ(message.row_text(14, 20, 59), " Press any key/mouse button to continue ");
-    EXPECT_TRUE(message.row_attr_is(14, 20, 59, 0x0E));
-    EXPECT_TRUE(message.row_attr_is(14, 11, 19, 0x4F));
-    // Afterwards: screen as before, nothing open, all memory back.
-    EXPECT_EQ(u->screen().cells, before.cells);
-    EXPECT_EQ(u->window_depth(), 0u);
-    EXPECT_FALSE(r->FILEVAR.is_open());
-    EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
-    // The waiting key ended the wait at once and is still there; no pause without a mouse.
-    EXPECT_EQ(clock.now_ms(), clock.slept_total()) << "the wait blocked";
-    EXPECT_EQ(clock.slept_total(), slept_at_wait);
-    ASSERT_TRUE(u->KEYPRESSED());
-    EXPECT_EQ(u->READKEYWORD(), key::Esc);
+        EXPECT_TRUE(r->NOTENOUGHMEMORY);
+        EXPECT_EQ(r->TOTALLINES, 0);
+        EXPECT_EQ(message.at(10, 10), (Cell{201, 0x4F}));
+        EXPECT_EQ(message.at(70, 16), (Cell{188, 0x4F}));
+        EXPECT_EQ(message.row_text(12, 20, 59), "Not enough main memory to load magazine!");
+        EXPECT_TRUE(message.row_attr_is(12, 20, 59, 0x4F));
+        EXPECT_EQ(message.row_text(14, 20, 59), " Press any key/mouse button to continue ");
+        EXPECT_TRUE(message.row_attr_is(14, 20, 59, 0x0E));
+        EXPECT_TRUE(message.row_attr_is(14, 11, 19, 0x4F));
+        EXPECT_EQ(message.row_text(13, 20, 59), std::string(40, ' ')) << "no scanning window left";
+        // Afterwards: screen as before, nothing open, all memory back.
+        EXPECT_EQ(u->screen().cells, before.cells);
+        EXPECT_EQ(u->screen().cursor_x, before.cursor_x);
+        EXPECT_EQ(u->window_depth(), 0u);
+        EXPECT_FALSE(r->FILEVAR.is_open());
+        EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
+        // The waiting key ended the wait at once and is still there; no pause without a mouse.
+        EXPECT_EQ(clock.now_ms(), clock.slept_total()) << "the wait blocked";
+        EXPECT_EQ(clock.slept_total(), slept_at_wait);
+        ASSERT_TRUE(u->KEYPRESSED());
+        EXPECT_EQ(u->READKEYWORD(), key::Esc);
+    }
 }
 
 TEST_F(LineStoreTest, ShortageOnTheThirdLineUndoesTheLoad) {
     for (bool indexed : {true, false}) {
-        // Lines 1 and 2 take 5 bytes each: 205 and 200 free before them, 195 before line 3.
-        make(heap_leaving(205));
-        write("LRW-3.TXT", "<>\r\n~A\r\nthird line\r\nfourth\r\n");
+        // Lines 1 and 2 take 256 bytes each: 700 and 444 free before them,
+        // 188 before line 3.
+        make(heap_leaving(700));
+        write("LRW-3.TXT", "<>" + std::string(251, 'a') + "\r\n~A" + std::string(251, 'b') +
+                               "\r\nthird line\r\nfourth\r\n");
         write("LRW-4.TXT", "<>\r\n~B");
         Screen before = u->screen();
         uint16_t lines_at_wait = 0;
-        bool stored_at_wait = false;
+        bool released_at_wait = false;
+        std::size_t free_at_wait = 0, depth_at_wait = 0;
         at_wait([&] {
             lines_at_wait = r->TOTALLINES;
-            stored_at_wait = r->S[1] != kNullRef && r->S[2] != kNullRef;
+            released_at_wait = r->S[1] == kNullRef && r->S[2] == kNullRef;
+            free_at_wait = heap->free_memory();
+            depth_at_wait = u->window_depth();
         });
         con->key(key::Enter);
 
@@ -251,7 +263,11 @@ TEST_F(LineStoreTest, ShortageOnTheThirdLineUndoesTheLoad) {
 
         EXPECT_TRUE(r->NOTENOUGHMEMORY);
         EXPECT_EQ(lines_at_wait, 2);
-        EXPECT_TRUE(stored_at_wait);
+        // The two lines gave their room back before the message opened, and
+        // the message saved the screen beneath it in that room.
+        EXPECT_TRUE(released_at_wait);
+        EXPECT_EQ(depth_at_wait, 1u);
+        EXPECT_EQ(free_at_wait, heap->capacity() - kArrays - kMessageSave);
         EXPECT_EQ(r->S[1], kNullRef);
         EXPECT_EQ(r->S[2], kNullRef);
         EXPECT_EQ(r->line(1), "");
@@ -274,7 +290,7 @@ TEST_F(LineStoreTest, ShortageOnTheThirdLineUndoesTheLoad) {
 
 TEST_F(LineStoreTest, MessageIsRemovedEvenWhenLongLinesFilledTheHeap) {
     // Long lines leave the heap full to the last 200 bytes when the load stops.
-    make(20000);
+    make(19990);
     std::vector<std::string> file(200, std::string(240, '#'));
     write("LRW-3.TXT", join_lines(file));
     Screen before = u->screen();
@@ -305,7 +321,7 @@ TEST_F(LineStoreTest, ButtonEndsTheShortageWaitAndPausesWhileHeld) {
 
 TEST_F(LineStoreTest, LineWithoutARoomyBlockStaysNull) {
     // Three 100-byte holes and a 50-byte tail: 350 free, no piece takes 153.
-    make(kArrays + 600 + kScanSave + kMessageSave + 50);
+    make(kArrays + 600 + kScanSave + 50);
     std::vector<HeapRef> blocks;
     for (int i = 0; i < 6; ++i) blocks.push_back(heap->allocate(100));
     for (int i = 0; i < 6; i += 2) heap->release(blocks[i], 100);
@@ -433,6 +449,24 @@ TEST_F(LineStoreTest, CutIssueIsAnnouncedAfterTheLoad) {
         r->DISPOSELINES();
         EXPECT_EQ(heap->free_memory(), heap->capacity() - kArrays);
     }
+}
+
+// A file that runs on past what is read (a sparse 2^62 bytes of NULs) loads
+// what was read and says it was cut.
+TEST_F(LineStoreTest, AFileLongerThanIsReadIsAnnouncedAsCut) {
+    testing_support::MadeUpIssue issue(uint64_t{1} << 62, '\0');
+    make(Heap::kDefaultSize, false, issue);
+    Screen message;
+    at_wait([&] { message = u->screen(); });
+    con->key(key::Enter);
+    r->LOADLINES();
+    EXPECT_FALSE(r->NOTENOUGHMEMORY);
+    ASSERT_EQ(r->TOTALLINES, 1);
+    EXPECT_EQ(r->line(1), "  " + std::string(253, '\0'));
+    EXPECT_EQ(message.row_text(12, 16, 63), "Lirrowen #3 is longer than this reader can hold:");
+    EXPECT_EQ(message.row_text(13, 25, 54), "only its first 64 MB are read.");
+    EXPECT_EQ(u->window_depth(), 0u);
+    EXPECT_EQ(u->READKEYWORD(), key::Enter);
 }
 
 TEST_F(LineStoreTest, SmallIssueAfterALargeOneShowsNoOldLines) {

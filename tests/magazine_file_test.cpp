@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "reader/file_access.h"
 #include "reader/reader.h"
 #include "tests/scratch_dir.h"
+#include "tests/support/made_up_issue.h"
 
 using namespace std::string_literals;
 using reader::MagazineFile;
@@ -86,8 +88,9 @@ TEST_F(MagazineFileTest, LinesFollowTheLineRules) {
         {"CR LF lines, no Ctrl-Z", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
         {"last line without end", "a\r\nb", {"a", "b"}},
         {"CR alone ends a line", "a\rb\r", {"a", "b"}},
-        {"LF alone is a character", "a\nb\n", {"a\nb\n"}},
+        {"LF alone is a character beside a CR", "a\nb\r\n", {"a\nb"}},
         {"LF after CR LF starts a line", "a\r\n\nb", {"a", "\nb"}},
+        {"CR alone after an LF", "a\nb\rc", {"a\nb", "c"}},
         {"empty line inside", "a\r\n\r\nb", {"a", "", "b"}},
         {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
         {"only a line end", "\r\n", {""}},
@@ -115,6 +118,36 @@ TEST_F(MagazineFileTest, LinesFollowTheLineRules) {
          big + "\x1a"
                "after",
          {std::string(255, 'y')}},
+    };
+    for (const LineCase& c : cases) {
+        write("LRW-1.TXT", c.bytes);
+        EXPECT_EQ(lines_of("LRW-1.TXT"), c.lines) << c.what;
+    }
+}
+
+// No CR before the first Ctrl-Z of the first block, and an LF there: a Unix
+// file, whose lines end at an LF as well; every other rule stays.
+TEST_F(MagazineFileTest, UnixFilesReadLineByLine) {
+    std::string head;  // more than a block of LF lines, then every line end
+    std::vector<std::string> head_lines;
+    for (int i = 0; head.size() <= MagazineFile::kBlockSize; ++i) {
+        head_lines.push_back("line " + std::to_string(i));
+        head += head_lines.back() + "\n";
+    }
+    std::vector<std::string> mixed = head_lines;
+    for (const char* l : {"a", "b", "c", "", "d"}) mixed.push_back(l);
+    const std::vector<LineCase> cases = {
+        {"LF lines", "one\ntwo\nthree\n", {"one", "two", "three"}},
+        {"empty lines", "a\n\nb", {"a", "", "b"}},
+        {"only an LF", "\n", {""}},
+        {"Ctrl-Z ends the text", "a\nb\x1a\r\nc\n", {"a", "b"}},
+        {"300 characters: 255 kept, rest skipped",
+         std::string(300, 'x') + "\nnext",
+         {x255, "next"}},
+        {"CR LF once, CR alone, LF CR twice, past the first block", head + "a\r\nb\rc\n\rd", mixed},
+        {"LF after a block without one",
+         std::string(MagazineFile::kBlockSize, 'z') + "\nb",
+         {std::string(255, 'z')}},
     };
     for (const LineCase& c : cases) {
         write("LRW-1.TXT", c.bytes);
@@ -150,6 +183,42 @@ TEST_F(MagazineFileTest, FirstLineTestReadsOnlyTheLinesHead) {
     long long read = bytes_read() - before;
     EXPECT_GE(read, 255);
     EXPECT_LT(read, 1 << 20) << "read " << read << " bytes";
+}
+
+// Past 64 MiB nothing more is read, whatever the file holds: the holes of a
+// sparse 2^62-byte member are never all handed out.
+TEST(MagazineFileLimit, NothingPastTheReadLimitIsRead) {
+    constexpr uint64_t kLimit = MagazineFile::kReadLimit;
+    struct Case {
+        const char* what;
+        uint64_t size;
+        char fill;
+        std::string tail;
+        std::vector<std::string> lines;
+        bool cut;
+    };
+    const std::string nul255(255, '\0');
+    const std::vector<Case> cases = {
+        {"2^62 zero bytes", uint64_t{1} << 62, '\0', "", {nul255}, true},
+        {"1 TB of line, then a line end", uint64_t{1} << 40, '\0', "\r\nlast\r\n", {nul255}, true},
+        {"exactly the limit", kLimit, 'x', "", {std::string(255, 'x')}, false},
+        {"the limit with its line end", kLimit - 2, 'x', "\r\n", {std::string(255, 'x')}, false},
+        {"one byte more", kLimit - 2, 'x', "\r\ny", {std::string(255, 'x')}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::MadeUpIssue issue(c.size, c.fill, c.tail);
+        MagazineFile f;
+        f.open(issue, "LRW-1.TXT", "LOADLINES");
+        std::vector<std::string> lines;
+        do {
+            lines.emplace_back(f.next_line());
+        } while (!f.eof());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(f.cut(), c.cut);
+        EXPECT_LE(issue.handed_out, kLimit + 1);
+        f.close();
+    }
 }
 
 TEST(MagazineFormat, IndexMarker) {
