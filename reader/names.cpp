@@ -98,4 +98,13 @@ std::string screen_name(std::string_view name, std::size_t width) {
     return glyphs.substr(0, head) + "..." + glyphs.substr(glyphs.size() - (keep - head));
 }
 
+std::string not_found_in(const PlaceName& place, std::size_t width) {
+    if (place.kind == PlaceName::Kind::CurrentDirectory)
+        return "was not found in the default directory.";
+    std::string words = place.kind == PlaceName::Kind::Folder ? "was not found in the folder "
+                                                              : "was not found in the archive ";
+    const std::size_t room = width > words.size() + 1 ? width - words.size() - 1 : 0;
+    return words + screen_name(last_part(place.path), room) + ".";
+}
+
 }  // namespace reader

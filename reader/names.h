@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/issue_source.h"
+
 namespace reader {
 
 // A name for a line on standard output or error, as `ls -b` writes it:
@@ -23,5 +25,10 @@ std::string last_part(const std::string& path);
 // are no UTF-8 stay as they are and show as their CP437 glyphs. A longer
 // name keeps its start and its end with "..." between them.
 std::string screen_name(std::string_view name, std::size_t width);
+
+// The not-found window's second line, at most width characters: "was not
+// found in the default directory." without a place, else "in the folder
+// NAME." or "in the archive NAME.", NAME the place's last part.
+std::string not_found_in(const PlaceName& place, std::size_t width);
 
 }  // namespace reader

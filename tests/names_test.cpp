@@ -44,6 +44,21 @@ TEST(Names, ScreenNamesInCp437CutInTheMiddle) {
     }
 }
 
+TEST(Names, NotFoundNamesThePlace) {
+    using K = reader::PlaceName::Kind;
+    const std::string long_name = "Lirrowen collection 1989-1994 (complete).zip";
+    const std::vector<std::pair<reader::PlaceName, std::string>> cases = {
+        {{K::CurrentDirectory, ""}, "was not found in the default directory."},
+        {{K::Folder, "/home/me/My Zines/"}, "was not found in the folder My Zines."},
+        {{K::Archive, "downloads/LRWALL.ZIP"}, "was not found in the archive LRWALL.ZIP."},
+        {{K::Archive, long_name}, "was not found in the archive Lirrowen coll...complete).zip."},
+    };
+    for (const auto& [place, line] : cases) {
+        EXPECT_EQ(reader::not_found_in(place, 59), line);
+        EXPECT_LE(reader::not_found_in(place, 59).size(), 59u);
+    }
+}
+
 TEST(Names, LastPartOfAPathAsGiven) {
     testing_support::ScratchDir dir;
     std::filesystem::create_directory("My Zines");

@@ -59,11 +59,16 @@ const FileCase kCases[] = {
          write(p, "");
          fs::resize_file(p, 1u << 30);
      },
-     Outcome::Plain, "  ", 0, 15},
+     Outcome::Plain, "  ", 0, 15, true},  // read to 64 MiB, not to its end
     {"CR-only line ends", [](const std::string& p) { write(p, "one\rtwo\rthree"); }, Outcome::Plain,
      "  one"},
+    // A Unix file reads line by line; an LF beside a CR stays a character.
     {"LF-only line ends", [](const std::string& p) { write(p, "one\ntwo\nthree\n"); },
-     Outcome::Plain, "  one\u25D9two\u25D9three\u25D9"},
+     Outcome::Plain, "  one" + std::string(20, ' ')},
+    {"LF inside a DOS line", [](const std::string& p) { write(p, "one\ntwo\r\nthree\r\n"); },
+     Outcome::Plain, "  one\u25D9two"},
+    {"an indexed Unix file", [](const std::string& p) { write(p, "<> unix\n~ First\ntext\n"); },
+     Outcome::Indexed, ""},
     {"NUL bytes", [](const std::string& p) { write(p, std::string("a\0b\0c\r\n", 7)); },
      Outcome::Plain, "  a b c"},
     {"every byte 0 to 255", [](const std::string& p) { write(p, every_byte()); }, Outcome::Plain,

@@ -176,8 +176,12 @@ TEST_P(PlaceArgument, ReadsIndexedPlainAndLowerCaseIssuesAndMissesOne) {
     ASSERT_TRUE(wait_row(t, 1, "Lirrowen Selection Menu")) << t.screen_text();
 
     t.send_keys({"Down"});
-    t.send_keys({"Enter"});  // issue 3 is not there
+    t.send_keys({"Enter"});  // issue 3 is not there, and the window says where it looked
     ASSERT_TRUE(wait_row(t, 10, "Lirrowen #3, file name LRW-3.TXT")) << t.screen_text();
+    EXPECT_TRUE(row_has(t, 11,
+                        GetParam() == "folder" ? "was not found in the folder My Zines."
+                                               : "was not found in the archive issues.dat."))
+        << t.screen_text();
     t.send_keys({"F2"});  // closes the window; the menu drops the key
     ASSERT_TRUE(t.wait_until([&] { return !row_has(t, 10, "Lirrowen #3, file name"); }));
 

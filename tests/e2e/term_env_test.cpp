@@ -9,6 +9,7 @@
 
 #include "tests/e2e/reader_session.h"
 #include "tests/e2e/tmux_harness.h"
+#include "tests/support/archive_maker.h"
 
 using namespace e2e;
 
@@ -165,23 +166,37 @@ TEST(TermEnvOutput, OutputToAFileIsRefused) {
 }
 
 // The archive library is opened only where an archive is read: a reader
-// on a folder never loads it, a reader on an archive reads through it.
+// on a folder never loads it, a reader on a ZIP only once it reads an issue
+// (the ZIP is told by its own directory at the start), a reader on any
+// other archive at the start.
 TEST(TermEnvArchive, AnArchiveIsReadThroughTheLibraryOpenedThen) {
+    auto maps_library = [](const Tmux& t) {
+        return read_file("/proc/" + std::to_string(t.pane_pid()) + "/maps").find("libarchive") !=
+               std::string::npos;
+    };
     Tmux folder({reader_binary(), std::string(LIRROWEN_SOURCE_DIR) + "/samples"});
     ASSERT_TRUE(folder.wait_for_text("Press any key when ready"));
-    EXPECT_EQ(read_file("/proc/" + std::to_string(folder.pane_pid()) + "/maps").find("libarchive"),
-              std::string::npos);
+    EXPECT_FALSE(maps_library(folder));
 
     TempDir d;
-    std::string archive = d.path + "/issues.tar.gz";
-    ASSERT_EQ(std::system(("tar -C " + shell_quote(std::string(LIRROWEN_SOURCE_DIR) + "/samples") +
-                           " -czf " + shell_quote(archive) + " LRW-1.TXT LRW-2.TXT")
-                              .c_str()),
-              0);
-    Tmux t({reader_binary(), archive});
-    ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
-    t.send_keys({"F2"});
-    ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
-    t.send_keys({"Enter"});  // issue 1 from the archive, with its index
-    EXPECT_TRUE(t.wait_for_text("Select article/review you want to view")) << t.screen_text();
+    const std::string samples = shell_quote(std::string(LIRROWEN_SOURCE_DIR) + "/samples");
+    std::string tgz = d.path + "/issues.tar.gz", zip = d.path + "/issues.zip";
+    ASSERT_EQ(
+        std::system(
+            ("tar -C " + samples + " -czf " + shell_quote(tgz) + " LRW-1.TXT LRW-2.TXT").c_str()),
+        0);
+    testing_support::write_archive(
+        zip, testing_support::ArchiveFormat::Zip,
+        {{"LRW-1.TXT", read_file(std::string(LIRROWEN_SOURCE_DIR) + "/samples/LRW-1.TXT")}});
+    for (const std::string& archive : {zip, tgz}) {
+        SCOPED_TRACE(archive);
+        Tmux t({reader_binary(), archive});
+        ASSERT_TRUE(t.wait_for_text("Press any key when ready"));
+        EXPECT_EQ(maps_library(t), archive == tgz);
+        t.send_keys({"F2"});
+        ASSERT_TRUE(t.wait_for_text("Lirrowen Selection Menu"));
+        t.send_keys({"Enter"});  // issue 1 from the archive, with its index
+        EXPECT_TRUE(t.wait_for_text("Select article/review you want to view")) << t.screen_text();
+        EXPECT_TRUE(maps_library(t));
+    }
 }

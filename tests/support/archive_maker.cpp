@@ -96,6 +96,10 @@ void write_archive(const std::string& path, ArchiveFormat format,
         case ArchiveFormat::Lha:
             break;
     }
+    const bool repeats =
+        std::any_of(members.begin(), members.end(), [](const Member& m) { return m.repeat > 1; });
+    if (repeats && (format == ArchiveFormat::Zip || format == ArchiveFormat::ZipStored))
+        check(a, archive_write_set_options(a, "zip:compression-level=1"), "level");
     if (!passphrase.empty()) {
         check(a, archive_write_set_options(a, "zip:encryption=zipcrypt"), "encryption");
         check(a, archive_write_set_passphrase(a, passphrase.c_str()), "passphrase");
@@ -114,12 +118,17 @@ void write_archive(const std::string& path, ArchiveFormat format,
             archive_entry_set_symlink(e.get(), m.bytes.c_str());
         } else {
             archive_entry_set_filetype(e.get(), AE_IFREG);
-            archive_entry_set_size(e.get(), static_cast<la_int64_t>(m.bytes.size()));
+            const uint64_t size = m.sparse_size ? m.sparse_size : m.bytes.size() * m.repeat;
+            archive_entry_set_size(e.get(), static_cast<la_int64_t>(size));
+            if (m.sparse_size)
+                archive_entry_sparse_add_entry(
+                    e.get(), static_cast<la_int64_t>(m.sparse_size - m.bytes.size()),
+                    static_cast<la_int64_t>(m.bytes.size()));
         }
         check(a, archive_write_header(a, e.get()), "header");
-        if (m.kind == Member::Kind::File && !m.bytes.empty() &&
-            archive_write_data(a, m.bytes.data(), m.bytes.size()) < 0)
-            check(a, ARCHIVE_FATAL, "data");
+        for (uint64_t i = 0; m.kind == Member::Kind::File && !m.bytes.empty() && i < m.repeat; ++i)
+            if (archive_write_data(a, m.bytes.data(), m.bytes.size()) < 0)
+                check(a, ARCHIVE_FATAL, "data");
     }
     check(a, archive_write_close(a), "close");
 }

@@ -2,6 +2,7 @@
 // (which libarchive only reads) put together by hand from stored members.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ struct Member {
     std::string name;
     std::string bytes;
     enum class Kind { File, Folder, Link } kind = Kind::File;
+    // A file's bytes written this many times over (a ZIP of such a member is
+    // deflated at the fastest level).
+    uint64_t repeat = 1;
+    // A tar member of this size, sparse: holes, then the bytes at its end.
+    uint64_t sparse_size = 0;
 };
 
 enum class ArchiveFormat { Zip, ZipStored, SevenZip, Tar, TarGz, Lha };
