@@ -22,19 +22,27 @@ using namespace ui;
 namespace {
 
 // The line rules in their plainest form: CR ends a line and an LF right
-// after it is dropped, Ctrl-Z ends the text, 255 characters are kept.
+// after it is dropped, Ctrl-Z ends the text, 255 characters are kept. A file
+// with no CR before the first Ctrl-Z of its first 64 KiB, and an LF there,
+// has its lines end at an LF as well.
 std::vector<std::string> model_lines(const std::string& bytes) {
+    const std::string head = bytes.substr(0, 64 * 1024);
+    const std::string text = head.substr(0, head.find('\x1a'));
+    const bool unix_file =
+        text.find('\r') == std::string::npos && text.find('\n') != std::string::npos;
+    auto ends = [&](char c) { return c == '\r' || c == '\x1a' || (unix_file && c == '\n'); };
     std::vector<std::string> lines;
     std::size_t i = 0;
     for (;;) {
         std::string line;
-        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\x1a') {
+        while (i < bytes.size() && !ends(bytes[i])) {
             if (line.size() < 255) line.push_back(bytes[i]);
             ++i;
         }
-        if (i < bytes.size() && bytes[i] == '\r') {
+        if (i < bytes.size() && bytes[i] != '\x1a') {
+            const bool cr = bytes[i] == '\r';
             ++i;
-            if (i < bytes.size() && bytes[i] == '\n') ++i;
+            if (cr && i < bytes.size() && bytes[i] == '\n') ++i;
         }
         lines.push_back(line);
         if (i >= bytes.size() || bytes[i] == '\x1a') break;

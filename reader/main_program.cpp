@@ -146,7 +146,7 @@ void Reader::not_found_window() {
     const std::string& n = FILETOREAD;
     m_ui.GROWMKWIN(10, 8, 70, 17, WHITE, RED, 2);
     m_ui.WRITECENTER(10, WHITE, RED, ui::cut("Lirrowen #" + n + ", file name LRW-" + n + ".TXT"));
-    m_ui.WRITECENTER(11, WHITE, RED, not_found_in(m_source.place(), 59));
+    m_ui.WRITECENTER(11, WHITE, RED, not_found_in(m_source.place(), 57));
     m_ui.WRITECENTER(12, WHITE, RED, ui::cut("A copy of Lirrowen #" + n + " can be downloaded"));
     m_ui.WRITECENTER(13, WHITE, RED,
                      ui::cut(std::string("from the home BBS, ") + settings::kBbsName + ", at " +

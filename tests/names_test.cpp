@@ -51,11 +51,11 @@ TEST(Names, NotFoundNamesThePlace) {
         {{K::CurrentDirectory, ""}, "was not found in the default directory."},
         {{K::Folder, "/home/me/My Zines/"}, "was not found in the folder My Zines."},
         {{K::Archive, "downloads/LRWALL.ZIP"}, "was not found in the archive LRWALL.ZIP."},
-        {{K::Archive, long_name}, "was not found in the archive Lirrowen coll...complete).zip."},
+        {{K::Archive, long_name}, "was not found in the archive Lirrowen col...omplete).zip."},
     };
     for (const auto& [place, line] : cases) {
-        EXPECT_EQ(reader::not_found_in(place, 59), line);
-        EXPECT_LE(reader::not_found_in(place, 59).size(), 59u);
+        EXPECT_EQ(reader::not_found_in(place, 57), line);
+        EXPECT_LE(reader::not_found_in(place, 57).size(), 57u);
     }
 }
 
