@@ -11,7 +11,12 @@ binary (--benchmark_out=... --benchmark_out_format=json).
 
 import argparse
 import json
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import places  # noqa: E402
 
 # The loaders' sizes, and what "linear" is taken to mean: the cost of a line
 # at 10000 lines at most this many times its cost at 1000.
@@ -188,7 +193,9 @@ def table_rows(tty, gb=None):
             " / ".join(_num(p, "ns") for p in per),
             " / ".join(_num(p, "ns") for p in per_limit), lin,
             "<= {:.2f}x (linear)".format(LINEAR_SLACK), None if lin is None else lin <= LINEAR_SLACK)
-    # whatever else the in-process benchmarks measured, for the record
+    # where the issues come from: a ZIP's start, the real load (places.py)
+    rows.extend(places.rows(tty.get("places")))
+        # whatever else the in-process benchmarks measured, for the record
     shown = {"BM_{}/lines:{}".format(p, n) for p in ("LOADLINES", "LOADTITLEARRAY", "ReadMemchr")
              for n in LOAD_SIZES}
     for name in sorted(set(times) - shown):

@@ -53,6 +53,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 import make_issue  # noqa: E402
+import places  # noqa: E402
 import report  # noqa: E402
 
 try:
@@ -676,6 +677,12 @@ def main(argv=None):
     p.add_argument("--exit-timeout", type=float, default=5.0)
     p.add_argument("--lines", type=int, default=10000, help="lines of the plain issue")
     p.add_argument("--no-strace", action="store_true", help="skip the write() count")
+    p.add_argument("--no-places", action="store_true",
+                   help="skip the ZIP start and the real load (places.py)")
+    p.add_argument("--place-repeat", type=int, default=5,
+                   help="runs of each for the ZIP start and the real load (default 5)")
+    p.add_argument("--floor", help="bench/load_floor, the real load's floor (default: beside "
+                   "the reader, in bench/)")
     p.add_argument("--json", help="write every sample and the summaries here")
     p.add_argument("--gbench", help="Google Benchmark JSON whose loader figures join the table")
     p.add_argument("--keep", action="store_true", help="keep the temporary folder")
@@ -712,12 +719,19 @@ def main(argv=None):
                 if r["errors"]:
                     log("{} under strace: {}".format(name, "; ".join(r["errors"])))
                 writes[name] = count_writes(trace, r["windows"]) if os.path.exists(trace) else {}
+        # The ZIP start beside the folder's, and the real load beside its floor.
+        place_figures = None
+        if not cfg.no_places:
+            log("places: the start with a ZIP, the real load")
+            place_figures = places.measure(os.path.abspath(cfg.reader),
+                                           cfg.floor or places.default_floor(cfg.reader),
+                                           cfg.place_repeat, cfg.settle, log=log)
         doc = {"tool": "ttycompare", "host": host_info(),
                "started": time.strftime("%Y-%m-%d %H:%M:%S %z"),
                "settings": {k: v for k, v in vars(cfg).items()
                             if k not in ("json", "keep", "gbench")},
                "summary": {name: summarise(runs[name], writes[name]) for name in runs},
-               "runs": runs}
+               "runs": runs, "places": place_figures}
         if cfg.json:
             with open(cfg.json, "w") as f:
                 json.dump(doc, f, indent=1, default=lambda o: o.__dict__)

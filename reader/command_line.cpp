@@ -12,7 +12,10 @@ constexpr const char* kProgram = "lirrowen";
 
 // Arguments may hold any bytes; none reaches the terminal as a control.
 std::string quoted(const std::string& s) {
-    return "'" + escaped(s) + "'";
+    std::string out = "'";
+    out += escaped(s);
+    out += '\'';
+    return out;
 }
 
 std::string error_line(const std::string& text) {

@@ -16,7 +16,10 @@ namespace reader {
 namespace {
 
 std::string quoted(const std::string& s) {
-    return "'" + escaped(s) + "'";
+    std::string out = "'";
+    out += escaped(s);
+    out += '\'';
+    return out;
 }
 
 std::string error_line(const std::string& text) {
