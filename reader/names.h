@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "reader/issue_source.h"
+#include "ui/printable.h"
 
 namespace reader {
 
-// A name for a line on standard output or error, as `ls -b` writes it:
-// control bytes, bytes that are not part of a UTF-8 character (and the C1
-// controls written in UTF-8) as \ooo in octal (\033 for Esc), the backslash
-// itself as \\; everything else as it is.
-std::string escaped(std::string_view name);
+// A name for a line on standard output or error, as `ls -b` writes it.
+using ui::escaped;
 
 // The last part of a path as the user gave it ("a/b/" gives "b"). For "."
 // and "..", which name no folder by themselves, the folder's own name.

@@ -47,8 +47,9 @@ Recorded run_recorded(const std::string& command) {
 }
 
 // The one line a refused place gives, and that nothing else came.
-void expect_one_line(const Recorded& r, const std::string& starts, const std::string& has) {
-    EXPECT_EQ(r.status, "2");
+void expect_one_line(const Recorded& r, const std::string& starts, const std::string& has,
+                     const std::string& status = "2") {
+    EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.bytes.rfind("lirrowen: " + starts, 0), 0u) << r.bytes;
     EXPECT_NE(r.bytes.find(has), std::string::npos) << r.bytes;
     EXPECT_EQ(r.bytes.find_first_of("\x1b\x07"), std::string::npos) << "the terminal was touched";
@@ -157,7 +158,8 @@ TEST(HostileArchives, APlaceWithoutMembersIsRefusedBeforeTheTerminalIsTouched) {
     }
 }
 
-// A name made of control sequences reaches the terminal escaped.
+// A name made of control sequences reaches the terminal escaped: a place,
+// or a terminal type.
 TEST(HostileArchives, NamesShowTheirControlBytesEscaped) {
     TempDir dir;
     const std::string name = "x\x1b]2;owned\x07\x1b[2J.zip";
@@ -166,6 +168,10 @@ TEST(HostileArchives, NamesShowTheirControlBytesEscaped) {
         Recorded r = run_recorded(reader_on(place));
         expect_one_line(r, "", "x\\033]2;owned\\007\\033[2J.zip'");
     }
+    // The terminal type is a name the user gives too.
+    Recorded r =
+        run_recorded("TERM=\"$(printf 'x\\033]2;owned\\007')\" " + reader_on(samples_dir()));
+    expect_one_line(r, "unknown terminal type", "x\\033]2;owned\\007", "1");
 }
 
 // A copy of the reader whose library cannot be found: archives are refused

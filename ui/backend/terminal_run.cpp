@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/fatal_stop.h"
+#include "ui/printable.h"
 
 namespace ui {
 
@@ -27,7 +28,8 @@ int run_on_terminal(const char* program, const std::function<int(TerminalConsole
         // The console's destructor has restored what could be restored.
         return 128 + SIGHUP;
     } catch (const TerminalError& e) {
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        // It may name the terminal type, which is the user's to set.
+        std::fprintf(stderr, "%s: %s\n", program, escaped(e.what()).c_str());
         return 1;
     }
 }
