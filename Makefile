@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan clang install package screenshots clean format bench fuzz fuzz-build
+.PHONY: all build run test asan clang install package screenshots clean format bench fuzz fuzz-build web
 
 all: build
 
@@ -75,3 +75,9 @@ fuzz-build:
 fuzz: fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
+
+# The reader in a web page, in $(WEB_BUILD)/site (needs emscripten; the
+# libraries' sources are fetched once into $(WEB_BUILD)/sources).
+WEB_BUILD ?= build-web
+web:
+	web/build.sh $(WEB_BUILD) $(JOBS)

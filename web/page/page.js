@@ -16,6 +16,7 @@
   let startAgain = null;      // resolves the wait after a run ended
   let picks = 0;
   let frames = 0;
+  let runs = 1;               // runs started, the first included
   const KIND_MOUSE = 5, KIND_WHEEL = 6;
 
   function push(entry) {
@@ -60,6 +61,7 @@
       if (pendingPlace !== null) {
         const place = pendingPlace;
         pendingPlace = null;
+        runs++;
         return Promise.resolve(place);
       }
       statusText.textContent = line || "The reader has ended.";
@@ -71,6 +73,7 @@
           status.hidden = true;
           queue.length = 0;
           canvas.focus();
+          runs++;
           resolve(place);
         };
       });
@@ -196,6 +199,7 @@
       return { text, attrs, pointer: pointerAt, frames };
     },
     ready: () => waitingForever && !queue.length,
+    runs: () => runs,
     ended: () => !status.hidden,
     status: () => (status.hidden ? "" : statusText.textContent),
   };

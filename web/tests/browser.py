@@ -139,3 +139,102 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# Keys by the names the tests use: (key, code, virtual key code, text).
+_KEYS = {
+    "Enter": ("Enter", "Enter", 13, "\r"), "Escape": ("Escape", "Escape", 27, ""),
+    "ArrowUp": ("ArrowUp", "ArrowUp", 38, ""), "ArrowDown": ("ArrowDown", "ArrowDown", 40, ""),
+    "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
+    "PageUp": ("PageUp", "PageUp", 33, ""), "PageDown": ("PageDown", "PageDown", 34, ""),
+    "Home": ("Home", "Home", 36, ""), "End": ("End", "End", 35, ""),
+    "F1": ("F1", "F1", 112, ""), "F2": ("F2", "F2", 113, ""),
+}
+_MODIFIERS = {"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}
+
+
+class ReaderPage:
+    """The reader's page in a browser: keys, the mouse on cells, files, and
+    the screen as the page reports it."""
+
+    def __init__(self, browser, url):
+        self.b = browser
+        self.url = url
+        self.b.send("Page.enable")
+        self.b.send("DOM.enable")
+
+    def load(self):
+        self.b.send("Page.navigate", url=self.url)
+        self.b.wait_for("document.readyState === 'complete' && window.lirrowen")
+        self.settle()
+
+    def settle(self, timeout=20.0):
+        """Waits until the program waits for input, or the run has ended."""
+        self.b.wait_for("lirrowen.ready() || lirrowen.ended()", timeout)
+
+    def screen(self):
+        return self.b.eval("lirrowen.screen()")
+
+    def text(self):
+        return self.screen()["text"]
+
+    def key(self, name, settle=True):
+        """A key press: a name of _KEYS or one character, with modifiers
+        before it as in "Ctrl+End"."""
+        *mods, base = name.split("+") if name != "+" else ["+"]
+        flags = sum(_MODIFIERS[m] for m in mods)
+        if base in _KEYS:
+            key, code, vk, text = _KEYS[base]
+        else:
+            key, code, vk, text = base, "Key" + base.upper(), ord(base.upper()), base
+        if flags & 2:
+            text = ""
+        for kind in ("keyDown", "keyUp"):
+            self.b.send("Input.dispatchKeyEvent", type=kind, key=key, code=code, modifiers=flags,
+                        windowsVirtualKeyCode=vk, text=text if kind == "keyDown" else "")
+        if settle:
+            self.settle()
+
+    def keys(self, *names):
+        for n in names:
+            self.key(n)
+
+    def cell_point(self, x, y):
+        """The page point at the middle of cell (x, y), 1-based."""
+        r = self.b.eval("(() => { const r = document.getElementById('screen')"
+                        ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        return r[0] + (x - 0.5) * r[2] / 80, r[1] + (y - 0.5) * r[3] / 25
+
+    def mouse(self, kind, x, y, button="none", buttons=0, settle=True):
+        px, py = self.cell_point(x, y)
+        self.b.send("Input.dispatchMouseEvent", type=kind, x=px, y=py, button=button,
+                    buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0)
+        if settle:
+            self.settle()
+
+    def click(self, x, y, button="left"):
+        bit = {"left": 1, "right": 2, "middle": 4}[button]
+        # As a hand clicks: the program does not wait on the press first.
+        self.mouse("mousePressed", x, y, button, bit, settle=False)
+        self.mouse("mouseReleased", x, y, button, 0)
+
+    def wheel(self, x, y, notches):
+        px, py = self.cell_point(x, y)
+        self.b.send("Input.dispatchMouseEvent", type="mouseWheel", x=px, y=py, deltaX=0,
+                    deltaY=100 * notches)
+        self.settle()
+
+    def give_files(self, paths, input_id="place"):
+        """Sets the page's file input to these files, as a user's pick does."""
+        doc = self.b.send("DOM.getDocument")
+        node = self.b.send("DOM.querySelector", nodeId=doc["root"]["nodeId"],
+                           selector="#" + input_id)
+        self.b.send("DOM.setFileInputFiles", nodeId=node["nodeId"],
+                    files=[str(p) for p in paths])
+
+    def screenshot(self, path):
+        import base64
+        shot = self.b.send("Page.captureScreenshot", format="png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
