@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan clang install package screenshots clean format bench fuzz fuzz-build web
+.PHONY: all build run test asan clang install package screenshots clean format bench fuzz fuzz-build web web-picture web-bench
 
 all: build
 
@@ -81,3 +81,10 @@ fuzz: fuzz-build
 WEB_BUILD ?= build-web
 web:
 	web/build.sh $(WEB_BUILD) $(JOBS)
+
+# The README's picture of the page, and the page's figures (bench/web_bench.py).
+web-picture: web
+	$(PYTHON) web/tests/picture.py --site $(WEB_BUILD)/site --out docs/web-page.png
+
+web-bench: web
+	$(PYTHON) bench/web_bench.py --site $(WEB_BUILD)/site --json $(WEB_BUILD)/bench.json

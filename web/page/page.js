@@ -17,6 +17,10 @@
   let picks = 0;
   let frames = 0;
   let runs = 1;               // runs started, the first included
+  // For the benchmarks: when the first frame was drawn and painted, and
+  // how long each key took to its frame (from the key's own time stamp).
+  const timings = { firstFrame: 0, firstPaint: 0, keys: [] };
+  let keyAt = null;
   const KIND_MOUSE = 5, KIND_WHEEL = 6;
 
   function push(entry) {
@@ -35,7 +39,13 @@
       modelCells = cells.slice();
       screen.update(cells, cursor, !!blink, px ? { x: px, y: py, cell: pcell } : null);
       pointerAt = px ? { x: px, y: py } : null;
-      frames++;
+      const now = performance.now();
+      if (keyAt !== null) timings.keys.push(now - keyAt);
+      keyAt = null;
+      if (!frames++) {
+        timings.firstFrame = now;
+        requestAnimationFrame(() => (timings.firstPaint = performance.now()));
+      }
     },
     take(heap, at, max) {
       if (pendingPlace !== null) return -1;
@@ -97,6 +107,7 @@
     const entry = lrwKeyEntry(e);
     if (!entry) return;
     e.preventDefault();
+    keyAt = e.timeStamp;
     push([entry[0], entry[1], 0, 0]);
   });
 
@@ -200,6 +211,7 @@
     },
     ready: () => waitingForever && !queue.length,
     runs: () => runs,
+    timings: () => timings,
     ended: () => !status.hidden,
     status: () => (status.hidden ? "" : statusText.textContent),
   };

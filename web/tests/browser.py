@@ -46,8 +46,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class Server:
     """Serves a folder on a free port of the loopback address."""
 
-    def __init__(self, root):
-        handler = functools.partial(_Handler, directory=str(root))
+    def __init__(self, root, handler_class=_Handler):
+        handler = functools.partial(handler_class, directory=str(root))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_port
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -88,6 +88,9 @@ class Browser:
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []
+        # The page's room, whatever the window around it takes.
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
 
     def _port(self):
         for line in self.proc.stderr:

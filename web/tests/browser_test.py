@@ -7,7 +7,9 @@ compared is kept in the artefacts folder.
     browser_test.py --site build-web/site --make-archive PROGRAM [--artefacts DIR]
 """
 import argparse
+import gzip
 import pathlib
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -184,9 +186,10 @@ class PageTest(unittest.TestCase):
             with tarfile.open(path, mode) as t:
                 t.add(self.dir / "tar/LRW-1.TXT", "LRW-1.TXT")
             archives.append(path)
-        subprocess.run(["zstd", "-q", "-f", str(plain_tar), "-o", str(self.dir / "issues.tar.zst")],
-                       check=True)
-        archives.append(self.dir / "issues.tar.zst")
+        if shutil.which("zstd"):  # CI installs it; elsewhere the zstd case may be missing
+            subprocess.run(["zstd", "-q", "-f", str(plain_tar), "-o",
+                            str(self.dir / "issues.tar.zst")], check=True)
+            archives.append(self.dir / "issues.tar.zst")
         for fmt in ("7z", "lha"):
             path = self.dir / ("issues." + fmt)
             subprocess.run([ARGS.make_archive, fmt, str(path),
@@ -244,6 +247,14 @@ class PageTest(unittest.TestCase):
         self.page.settle()
         self.assertFalse(self.browser.eval("lirrowen.ended()"))
         self.assertIn("Press any key when ready", self.row(25))
+
+
+class SiteSizeTest(unittest.TestCase):
+    def test_a_load_is_at_most_300_kB_gzipped(self):
+        site = pathlib.Path(ARGS.site)
+        loaded = ["index.html", "page.js", "lirrowen.js", "lirrowen.wasm"]
+        sizes = {n: len(gzip.compress((site / n).read_bytes(), 9)) for n in loaded}
+        self.assertLessEqual(sum(sizes.values()), 300_000, sizes)
 
 
 def main():
