@@ -46,6 +46,7 @@ bench:
 		--benchmark_out=$(BENCH_BUILD)/gbench.json --benchmark_out_format=json > $(BENCH_BUILD)/gbench.txt
 	$(PYTHON) bench/ttycompare.py --reader $(BENCH_BUILD)/lirrowen --gbench $(BENCH_BUILD)/gbench.json \
 		--json $(BENCH_BUILD)/tty.json $(BENCH_FLAGS)
+	@if command -v emcmake > /dev/null && command -v chromium > /dev/null; then $(MAKE) web-bench; fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
