@@ -103,7 +103,10 @@
 
   // ---- Keys and mouse ----
 
-  canvas.addEventListener("keydown", (e) => {
+  // The screen takes the keys when it has the focus, or nothing has; the
+  // page's buttons keep theirs.
+  document.addEventListener("keydown", (e) => {
+    if (e.target !== canvas && e.target !== document.body) return;
     const entry = lrwKeyEntry(e);
     if (!entry) return;
     e.preventDefault();
@@ -155,6 +158,7 @@
     // One file that is not an issue is an archive (or says why not); else the folder.
     const issue = /^lrw-\d+\.txt$/i;
     readFrom(files.length === 1 && !issue.test(files[0].name) ? dir + "/" + files[0].name : dir);
+    canvas.focus();
   }
 
   // Of a folder, the files at its top, as the reader reads a folder.

@@ -120,6 +120,57 @@ class PageTest(unittest.TestCase):
         p.key("Enter")
         self.expect_golden("viewer")
 
+    # ---- The canvas ----
+
+    def test_cells_are_drawn_in_vga_colours_blinking_where_they_blink(self):
+        # A screen of its own on a canvas of its own: one cell set, its pixels read back.
+        probe = """((ch, attr, blink, phase, cursor) => {
+            const s = new LrwScreen(document.createElement('canvas'));
+            const cells = new Uint8Array(4000);
+            cells[0] = ch; cells[1] = attr;
+            s.phase.text = phase; s.phase.cursor = phase;
+            s.update(cells, cursor ? {x: 1, y: 1, start: 6, end: 7} : {x: 1, y: 1, start: -1, end: -1},
+                     blink, null);
+            Object.values(s.timers).forEach(clearInterval);
+            const px = s.ctx.getImageData(0, 0, 9, 16).data;
+            const rgb = (x, y) => { const i = (y * 9 + x) * 4;
+                return (px[i] << 16 | px[i + 1] << 8 | px[i + 2]).toString(16).padStart(6, '0'); };
+            return [...Array(16).keys()].map(y => [...Array(9).keys()].map(x => rgb(x, y)).join(' '));
+        })"""
+        def cell(ch, attr, blink=False, phase=True, cursor=False):
+            rows = self.browser.eval("%s(%d, %d, %s, %s, %s)" % (
+                probe, ch, attr, str(blink).lower(), str(phase).lower(), str(cursor).lower()))
+            return [r.split() for r in rows]
+        font = {int(line[:2], 16): bytes.fromhex(line[3:])
+                for line in (ROOT / "web/font/cp437-8x16.hex").read_text().splitlines()}
+
+        def expect(rows, ch, fg, bg):
+            for y in range(16):
+                for x in range(8):
+                    self.assertEqual(rows[y][x], fg if font[ch][y] & (0x80 >> x) else bg, (ch, x, y))
+
+        expect(cell(ord("A"), 0x1E), ord("A"), "ffff55", "0000aa")      # yellow on blue
+        expect(cell(ord("A"), 0xCF), ord("A"), "ffffff", "ff5555")      # bright background
+        expect(cell(ord("A"), 0x8F, blink=True), ord("A"), "ffffff", "000000")
+        expect(cell(ord("A"), 0x8F, blink=True, phase=False), 0, "ffffff", "000000")
+        expect(cell(ord("A"), 0x0F, blink=True, phase=False), ord("A"), "ffffff", "000000")
+        # The ninth column repeats the eighth for the line-drawing characters only.
+        line = cell(0xC4, 0x07)
+        self.assertEqual([r[8] for r in line], [r[7] for r in line])
+        self.assertEqual({r[8] for r in cell(0xDB, 0x07)}, {"aaaaaa"})
+        self.assertEqual({r[8] for r in cell(0xB3, 0x07)}, {"000000"})
+        # The cursor's two scan lines, in the cell's colour, while it shows.
+        shown = cell(32, 0x1E, cursor=True)
+        self.assertEqual([y for y in range(16) if shown[y][0] == "ffff55"], [13, 14])
+        self.assertEqual({r[0] for r in cell(32, 0x1E, cursor=True, phase=False)}, {"0000aa"})
+
+    def test_the_screen_scales_by_whole_multiples(self):
+        # (room, scale): the largest whole multiple of 720x400 that fits, at least 1.
+        for room, k in [((1500, 900), 2), ((2200, 1300), 3), ((1439, 2000), 1), ((500, 300), 1)]:
+            got = self.browser.eval("""(() => { const s = new LrwScreen(document.createElement('canvas'));
+                s.fit(%d, %d); return [s.canvas.style.width, s.canvas.style.height]; })()""" % room)
+            self.assertEqual(got, ["%dpx" % (720 * k), "%dpx" % (400 * k)], room)
+
     # ---- Keys and the mouse ----
 
     def open_long_issue(self):
