@@ -7,6 +7,7 @@ compared is kept in the artefacts folder.
     browser_test.py --site build-web/site --make-archive PROGRAM [--artefacts DIR]
 """
 import argparse
+import base64
 import gzip
 import pathlib
 import shutil
@@ -284,6 +285,36 @@ class PageTest(unittest.TestCase):
                        self.write("folder/LRW-4.TXT", LONG_ISSUE))
         self.page.keys("F2", "ArrowDown", "Enter")
         self.assertIn("does not contain the", "".join(self.page.text()))
+
+    def test_a_picked_folder_gives_the_files_at_its_top(self):
+        self.write("picked/issues/LRW-2.TXT", PLAIN_ISSUE)
+        self.write("picked/issues/old/LRW-3.TXT", PLAIN_ISSUE)
+        runs = self.browser.eval("lirrowen.runs()")
+        self.page.give_files([self.dir / "picked/issues"], "place-folder")
+        self.browser.wait_for("lirrowen.runs() > %d" % runs)
+        self.page.settle()
+        self.page.keys("F2", "ArrowDown", "ArrowDown", "Enter")
+        self.assertIn("file name LRW-3.TXT", "".join(self.page.text()))
+        self.page.keys("F2", "ArrowUp", "Enter")
+        self.assertIn("does not contain the", "".join(self.page.text()))
+
+    def test_a_dropped_archive_is_read(self):
+        zip_path = self.dir / "dropped.zip"
+        with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("LRW-1.TXT", indexed_issue())
+        runs = self.browser.eval("lirrowen.runs()")
+        # The page's drop handler, given a file as a drag from the desktop gives it.
+        self.browser.eval("""(() => {
+            const bytes = Uint8Array.from(atob('%s'), c => c.charCodeAt(0));
+            const dt = new DataTransfer();
+            dt.items.add(new File([bytes], 'dropped.zip'));
+            document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true,
+                                                          cancelable: true}));
+        })()""" % base64.b64encode(zip_path.read_bytes()).decode())
+        self.browser.wait_for("lirrowen.runs() > %d" % runs)
+        self.page.settle()
+        self.page.keys("F2", "Enter")
+        self.assertIn("Modems compared", "".join(self.page.text()))
 
     # ---- The end ----
 
