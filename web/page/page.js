@@ -11,6 +11,8 @@
   let wake = null;            // resolves the program's wait
   let waitingForever = false; // the program waits for input with no limit
   let glyphs = null;          // CP437 byte to Unicode code point, from the program
+  let modelCells = null;      // the cells as the program drew them, pointer aside
+  let pointerAt = null;       // the pointer's cell while it shows
   let pendingPlace = null;    // files given while a run goes on: read them next
   let lastPlace = "/samples";
   let startAgain = null;      // resolves the wait after a run ended
@@ -89,9 +91,6 @@
       });
     },
   };
-  let pointerAt = null;
-  let modelCells = null;      // the cells as the program drew them, pointer aside
-
   // Reading starts over on these: at once after a run has ended, else at
   // the program's next look for input.
   function readFrom(place) {
