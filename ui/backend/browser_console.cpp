@@ -28,21 +28,18 @@ EM_JS(int, lrw_take, (int32_t * buf, int max), { return Module.page.take(HEAP32,
 // (never, when negative).
 EM_ASYNC_JS(void, lrw_wait, (int timeout_ms), { await Module.page.wait(timeout_ms); });
 
-// Tells the page the run is over; resolves with the next place to read.
+// Where to read comes as the folder, a line feed, and the place: the page
+// makes the folder's name, which holds no line feed.
+
+// Tells the page the run is over; resolves with where to read next.
 EM_ASYNC_JS(char*, lrw_ended, (const char* line), {
-    const place = await Module.page.ended(UTF8ToString(line));
-    const n = lengthBytesUTF8(place) + 1;
-    const p = _malloc(n);
-    stringToUTF8(place, p, n);
-    return p;
+    const where = await Module.page.ended(UTF8ToString(line));
+    return allocateUTF8(where.dir + "\n" + where.place);
 });
 
 EM_JS(char*, lrw_first_place, (), {
-    const place = Module.page.firstPlace;
-    const n = lengthBytesUTF8(place) + 1;
-    const p = _malloc(n);
-    stringToUTF8(place, p, n);
-    return p;
+    const where = Module.page.firstPlace;
+    return allocateUTF8(where.dir + "\n" + where.place);
 });
 
 namespace ui {
@@ -53,10 +50,12 @@ namespace {
 // point), Ctrl or Alt with a key, a mouse report, a notch of the wheel.
 enum Kind : int32_t { kWord = 1, kChar = 2, kCtrl = 3, kAlt = 4, kMouse = 5, kWheel = 6 };
 
-std::string take_string(char* p) {
+BrowserConsole::Place take_place(char* p) {
     std::string s = p != nullptr ? p : "";
     free(p);
-    return s;
+    auto nl = s.find('\n');
+    if (nl == std::string::npos) return {s, ""};
+    return {s.substr(0, nl), s.substr(nl + 1)};
 }
 
 }  // namespace
@@ -130,12 +129,12 @@ void BrowserConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
     take(out);
 }
 
-std::string BrowserConsole::ended(const std::string& line) {
-    return take_string(lrw_ended(line.c_str()));
+BrowserConsole::Place BrowserConsole::ended(const std::string& line) {
+    return take_place(lrw_ended(line.c_str()));
 }
 
-std::string BrowserConsole::first_place() const {
-    return take_string(lrw_first_place());
+BrowserConsole::Place BrowserConsole::first_place() const {
+    return take_place(lrw_first_place());
 }
 
 uint64_t BrowserClock::now_ms() {

@@ -22,13 +22,19 @@ class BrowserConsole : public Console {
     void wait_input(int timeout_ms, std::vector<InputEvent>& out) override;
     bool mouse_available() const override { return true; }
 
-    // The run is over: the page says so (with the line of a fatal stop, or
-    // empty after a normal end) and offers to start again. Returns the
-    // place to read next, once the user has asked for it.
-    std::string ended(const std::string& line);
+    // Where the page has put the files to read: the folder to start in,
+    // and the place to read there (empty: that folder itself).
+    struct Place {
+        std::string dir, place;
+    };
 
-    // The place the page holds the issues in at first.
-    std::string first_place() const;
+    // The run is over: the page says so (with the line of a fatal stop, or
+    // empty after a normal end) and offers to start again. Returns where to
+    // read next, once the user has asked for it.
+    Place ended(const std::string& line);
+
+    // Where the page holds the issues at first: the sample issues.
+    Place first_place() const;
 
   private:
     // The page's queue in four numbers an entry: kind, then its values.

@@ -14,7 +14,10 @@
   let modelCells = null;      // the cells as the program drew them, pointer aside
   let pointerAt = null;       // the pointer's cell while it shows
   let pendingPlace = null;    // files given while a run goes on: read them next
-  let lastPlace = "/samples";
+  // Where to read: the folder the reader starts in, and the place given it
+  // there (empty: the folder itself, as a reader started without one).
+  const SAMPLES = { dir: "/samples", place: "" };
+  let lastPlace = SAMPLES;
   let startAgain = null;      // resolves the wait after a run ended
   let picks = 0;
   let frames = 0;
@@ -31,7 +34,7 @@
   }
 
   const page = {
-    firstPlace: "/samples",
+    firstPlace: SAMPLES,
     glyphs(heap, at) {
       glyphs = Array.from(heap.subarray(at, at + 256));
     },
@@ -147,24 +150,30 @@
 
   // ---- Files ----
 
-  // Into a folder of their own, so that no file of an earlier pick mixes in.
-  async function take(files) {
+  // Into a folder of their own, so that no file of an earlier pick mixes
+  // in; a picked folder keeps its name, which the reader's messages use.
+  async function take(files, folder) {
     if (!files.length) return;
     const mod = await modReady;
     const dir = "/picked/" + ++picks;
-    mod.FS.mkdirTree(dir);
-    for (const f of files) mod.FS.writeFile(dir + "/" + f.name, new Uint8Array(await f.arrayBuffer()));
-    // One file that is not an issue is an archive (or says why not); else the folder.
+    const into = folder ? dir + "/" + folder : dir;
+    mod.FS.mkdirTree(into);
+    for (const f of files) mod.FS.writeFile(into + "/" + f.name, new Uint8Array(await f.arrayBuffer()));
+    // One file that is not an issue is an archive (or says why not); issue
+    // files are read where they are, as the reader reads its own folder.
     const issue = /^lrw-\d+\.txt$/i;
-    readFrom(files.length === 1 && !issue.test(files[0].name) ? dir + "/" + files[0].name : dir);
+    const one = files.length === 1 && !issue.test(files[0].name) ? files[0].name : "";
+    readFrom({ dir, place: folder || one });
     canvas.focus();
   }
 
   // Of a folder, the files at its top, as the reader reads a folder.
   const topFiles = (files) => [...files].filter((f) => f.webkitRelativePath.split("/").length <= 2);
+  const folderName = (files) => (files.length ? files[0].webkitRelativePath.split("/")[0] : "");
+  const safeName = (name) => name.replace(/[\n/]/g, "_") || "folder";
   document.getElementById("place").addEventListener("change", (e) => take([...e.target.files]));
-  document.getElementById("place-folder").addEventListener("change",
-    (e) => take(topFiles(e.target.files)));
+  document.getElementById("place-folder").addEventListener("change", (e) =>
+    take(topFiles(e.target.files), safeName(folderName(e.target.files))));
 
   async function entryFiles(entry) {
     if (entry.isFile) return [await new Promise((ok, fail) => entry.file(ok, fail))];
@@ -176,12 +185,13 @@
   document.addEventListener("drop", async (e) => {
     e.preventDefault();
     const items = [...e.dataTransfer.items].map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry());
-    if (items.length === 1 && items[0] && items[0].isDirectory) return take(await entryFiles(items[0]));
+    if (items.length === 1 && items[0] && items[0].isDirectory)
+      return take(await entryFiles(items[0]), safeName(items[0].name));
     take([...e.dataTransfer.files]);
   });
 
   document.getElementById("again").addEventListener("click", () => readFrom(lastPlace));
-  document.getElementById("samples").addEventListener("click", () => readFrom("/samples"));
+  document.getElementById("samples").addEventListener("click", () => readFrom(SAMPLES));
 
   // ---- Size ----
 
