@@ -193,9 +193,18 @@
   document.getElementById("again").addEventListener("click", () => readFrom(lastPlace));
   document.getElementById("samples").addEventListener("click", () => readFrom(SAMPLES));
 
+  // In full screen the browser may hand the page the keys it keeps in a tab
+  // (Ctrl+W, Ctrl+PgUp...); a held Esc leaves full screen then.
+  document.getElementById("full").addEventListener("click", async () => {
+    await document.getElementById("frame").requestFullscreen();
+    if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    canvas.focus();
+  });
+
   // ---- Size ----
 
   function fit() {
+    if (document.fullscreenElement) return screen.fit(window.innerWidth, window.innerHeight);
     const controls = document.getElementById("controls").offsetHeight;
     screen.fit(window.innerWidth - 16, window.innerHeight - controls - 16);
   }
