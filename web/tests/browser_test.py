@@ -190,7 +190,7 @@ class PageTest(unittest.TestCase):
             self.page.key(key)
             self.assertEqual(self.top_line(), "Line %d" % top, "after " + key)
 
-    def test_menu_keys_and_search(self):
+    def test_menu_keys(self):
         p = self.page
         p.keys("F2", "PageDown")
         self.assertIn("Lirrowen #16", self.row(20))
