@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "reader/command_line.h"
+#include "reader/folder_source.h"
+#include "reader/place.h"
 #include "reader/reader.h"
 #include "ui/backend/browser_console.h"
 
