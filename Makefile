@@ -76,7 +76,6 @@ fuzz-build:
 fuzz: fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-
 # The reader in a web page, in $(WEB_BUILD)/site (needs emscripten; the
 # libraries' sources are fetched once into $(WEB_BUILD)/sources).
 WEB_BUILD ?= build-web
