@@ -19,6 +19,7 @@ import json
 import pathlib
 import statistics
 import sys
+import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "web" / "tests"))
@@ -57,6 +58,19 @@ def load(b, page):
     return timings["firstPaint"], sum(moved.values())
 
 
+def idle_cpu(b, seconds=2.0):
+    """The page's script time (its own and the program's) per second while
+    the program waits for a key."""
+    b.send("Performance.enable")
+
+    def busy():
+        metrics = b.send("Performance.getMetrics")["metrics"]
+        return {m["name"]: m["value"] for m in metrics}["ScriptDuration"]
+    start, t0 = busy(), time.monotonic()
+    time.sleep(seconds)
+    return (busy() - start) / (time.monotonic() - t0) * 1000
+
+
 def key_times(b, page, key, count):
     b.eval("lirrowen.timings().keys.length = 0")
     for _ in range(count):
@@ -84,6 +98,7 @@ def main():
         first = [t for t, _ in loads]
         size = statistics.median(n for _, n in loads)
         page.key("F2")
+        idle = idle_cpu(b)
         menu = key_times(b, page, "ArrowDown", args.keys)
         page.keys("Home", "ArrowDown", "Enter", "F2")  # issue 2 of the samples, plain
         if "to exit" not in b.eval("lirrowen.screen().text[24]"):
@@ -99,6 +114,7 @@ def main():
         "menu_key_ms": {"median": statistics.median(menu), "max": max(menu)},
         "viewer_key_ms": {"median": statistics.median(viewer), "max": max(viewer)},
         "bytes_gzipped": size,
+        "idle_ms_per_s": idle,
         "files": {p.name: len(gzip.compress(p.read_bytes(), 9))
                   for p in sorted(pathlib.Path(args.site).iterdir()) if p.is_file()},
     }
@@ -112,6 +128,7 @@ def main():
     print("| key to frame drawn, viewer PgDn (median, max of %d) | 16 ms | %.1f ms, %.1f ms |"
           % (len(viewer), result["viewer_key_ms"]["median"], result["viewer_key_ms"]["max"]))
     print("| bytes transferred for a load, gzipped | 300 kB | %.0f kB |" % (size / 1000))
+    print("| script time while the issue menu waits for a key | - | %.2f ms a second |" % idle)
     print("files, gzipped: " + ", ".join("%s %.1f kB" % (n, s / 1000)
                                          for n, s in result["files"].items()))
     if args.json:

@@ -150,6 +150,9 @@
 
   // ---- Files ----
 
+  // A name as a name in the page's own file system: one part of a path.
+  const safeName = (name) => (name === "." || name === ".." ? "_" : name.replace(/[\n/]/g, "_")) || "_";
+
   // Into a folder of their own, so that no file of an earlier pick mixes
   // in; a picked folder keeps its name, which the reader's messages use.
   async function take(files, folder) {
@@ -158,11 +161,11 @@
     const dir = "/picked/" + ++picks;
     const into = folder ? dir + "/" + folder : dir;
     mod.FS.mkdirTree(into);
-    for (const f of files) mod.FS.writeFile(into + "/" + f.name, new Uint8Array(await f.arrayBuffer()));
+    for (const f of files) mod.FS.writeFile(into + "/" + safeName(f.name), new Uint8Array(await f.arrayBuffer()));
     // One file that is not an issue is an archive (or says why not); issue
     // files are read where they are, as the reader reads its own folder.
     const issue = /^lrw-\d+\.txt$/i;
-    const one = files.length === 1 && !issue.test(files[0].name) ? files[0].name : "";
+    const one = files.length === 1 && !issue.test(files[0].name) ? safeName(files[0].name) : "";
     readFrom({ dir, place: folder || one });
     canvas.focus();
   }
@@ -170,7 +173,6 @@
   // Of a folder, the files at its top, as the reader reads a folder.
   const topFiles = (files) => [...files].filter((f) => f.webkitRelativePath.split("/").length <= 2);
   const folderName = (files) => (files.length ? files[0].webkitRelativePath.split("/")[0] : "");
-  const safeName = (name) => name.replace(/[\n/]/g, "_") || "folder";
   document.getElementById("place").addEventListener("change", (e) => take([...e.target.files]));
   document.getElementById("place-folder").addEventListener("change", (e) =>
     take(topFiles(e.target.files), safeName(folderName(e.target.files))));
