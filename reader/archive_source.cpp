@@ -221,7 +221,7 @@ class ArchiveSource : public IssueSource {
             }
         }
         // A link or a folder named like the issue holds no text.
-        if (!found->regular) throw SourceError{pc_error::kAccessDenied};
+        if (!found->regular) throw SourceError{pc_error::kAccessDenied, 0, true};
         return std::make_unique<MemberStream>(std::move(*found), m_slot);
     }
 

@@ -40,25 +40,35 @@ void fail_with_errno(int err) {
     throw SourceError{pc_error_code(err), err};
 }
 
+namespace {
+
+[[noreturn]] void fail_not_a_file() {
+    throw SourceError{pc_error_code(EACCES), EACCES, true};
+}
+
+}  // namespace
+
 int open_regular_file(const std::string& path) {
     // Look before opening, so a device is never opened at all.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) fail_with_errno(errno);
-    if (!S_ISREG(st.st_mode)) fail_with_errno(EACCES);
+    if (!S_ISREG(st.st_mode)) fail_not_a_file();
 
     // O_NONBLOCK keeps a FIFO swapped in after the look from blocking the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) fail_with_errno(errno);
     int err = 0;
+    bool regular = true;
     if (::fstat(fd, &st) != 0)
         err = errno;
     else if (!S_ISREG(st.st_mode))
-        err = EACCES;
+        regular = false;
     else if (int flags = ::fcntl(fd, F_GETFL);
              flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
         err = errno;
-    if (err != 0) {
+    if (err != 0 || !regular) {
         ::close(fd);
+        if (!regular) fail_not_a_file();
         fail_with_errno(err);
     }
     // An issue, or an archive of them, is read once from start to end: let

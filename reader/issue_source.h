@@ -13,6 +13,9 @@ namespace reader {
 struct SourceError {
     int code;     // PC error number
     int err = 0;  // the system's errno, when the failure was the system's
+    // The entry is there but holds no text (a folder, a device, a link in
+    // an archive): a search over every issue passes it over.
+    bool not_a_file = false;
 };
 
 // The bytes of one issue, front to back.
