@@ -1,6 +1,7 @@
-// The command line: lirrowen [-h | --help] [-V | --version] [PLACE]. All of
-// it is settled before the terminal is touched, so help, version and usage
-// errors work without one.
+// The command line: lirrowen [-h | --help] [-V | --version] [--list |
+// --print N[.M] | --find TEXT] [PLACE]. All of it is settled before the
+// terminal is touched, so help, version, usage errors and the printing
+// modes work without one.
 #pragma once
 
 #include <optional>
@@ -14,10 +15,13 @@ namespace reader {
 constexpr int kUsageExit = 2;
 
 struct CommandLine {
-    enum class Action { Read, Help, Version, Error };
+    enum class Action { Read, Help, Version, Error, List, Print, Find };
     Action action = Action::Read;
-    std::optional<std::string> place;  // Read: the folder or archive given
+    std::optional<std::string> place;  // the folder or archive given
     std::string error;                 // Error: the line for standard error, without newline
+    int issue = 0;                     // Print: 1 to 23
+    std::optional<int> article;        // Print: the article, when one was given
+    std::string text;                  // Find: the text in CP437, not empty
 };
 
 // Reads the options with getopt_long; --help and --version act when they

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reader/archive_lib.h"
+#include "reader/batch_modes.h"
 #include "reader/command_line.h"
 #include "reader/reader.h"
 #include "ui/backend/real_clock.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         case reader::CommandLine::Action::Error:
             std::fprintf(stderr, "%s\n", cl.error.c_str());
             return reader::kUsageExit;
+        case reader::CommandLine::Action::List:
+        case reader::CommandLine::Action::Print:
+        case reader::CommandLine::Action::Find:
+            return reader::run_batch_mode(cl);
         case reader::CommandLine::Action::Read:
             break;
     }

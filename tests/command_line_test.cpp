@@ -70,10 +70,75 @@ TEST(CommandLine, ErrorsNameTheProblemAndTheArgument) {
     }
 }
 
+TEST(CommandLine, ThePrintingModes) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        int issue;
+        std::optional<int> article;
+        std::string text;
+        std::optional<std::string> place;
+    };
+    const Case cases[] = {
+        {{"--list"}, Action::List, 0, std::nullopt, "", std::nullopt},
+        {{"zines", "--list"}, Action::List, 0, std::nullopt, "", "zines"},
+        {{"--print", "7"}, Action::Print, 7, std::nullopt, "", std::nullopt},
+        {{"--print=23.0", "z.zip"}, Action::Print, 23, 0, "", "z.zip"},
+        {{"--print", "07.12"}, Action::Print, 7, 12, "", std::nullopt},
+        {{"--find", "modem", "zines"}, Action::Find, 0, std::nullopt, "modem", "zines"},
+        {{"--find", "-x"}, Action::Find, 0, std::nullopt, "-x", std::nullopt},
+        // UTF-8 into CP437: é, ░ and the glyph of the tab.
+        {{"--find", "caf\xC3\xA9\xE2\x96\x91\xE2\x97\x8B"},
+         Action::Find,
+         0,
+         std::nullopt,
+         "caf\x82\xB0\x09",
+         std::nullopt},
+        {{"--find", "x", "--help"}, Action::Help, 0, std::nullopt, "x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl = parse(c.args);
+        EXPECT_EQ(cl.action, c.action) << testing::PrintToString(c.args) << cl.error;
+        EXPECT_EQ(cl.issue, c.issue) << testing::PrintToString(c.args);
+        EXPECT_EQ(cl.article, c.article) << testing::PrintToString(c.args);
+        EXPECT_EQ(cl.text, c.text) << testing::PrintToString(c.args);
+        EXPECT_EQ(cl.place, c.place) << testing::PrintToString(c.args);
+    }
+    const std::string print_use =
+        "--print takes an issue number N (1 to 23) or N.M for its article M";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errors = {
+        {{"--print", "24"}, "lirrowen: '24': " + print_use},
+        {{"--print", "0"}, "lirrowen: '0': " + print_use},
+        {{"--print", "7."}, "lirrowen: '7.': " + print_use},
+        {{"--print", "x"}, "lirrowen: 'x': " + print_use},
+        {{"--print", "-1"}, "lirrowen: '-1': " + print_use},
+        {{"--print"}, "lirrowen: --print needs an issue number"},
+        {{"--find"}, "lirrowen: --find needs a text to look for"},
+        {{"--find", ""}, "lirrowen: --find needs a text to look for"},
+        {{"--find", "\xFF"}, "lirrowen: the text to find is not UTF-8"},
+        {{"--find", "\xC3"}, "lirrowen: the text to find is not UTF-8"},
+        {{"--find", "\xC1\x81"}, "lirrowen: the text to find is not UTF-8"},
+        {{"--find", "a\xE2\x84\xB5"},
+         "lirrowen: the text to find holds '\xE2\x84\xB5', which CP437 does not have"},
+        {{"--list=x"}, "lirrowen: '--list=x': --list takes no argument"},
+        {{"--list", "--find", "x"},
+         "lirrowen: only one of --list, --print and --find, but --find follows --list"},
+        {{"--find", "a", "--find", "b"},
+         "lirrowen: only one of --list, --print and --find, but --find follows --find"},
+        {{"--list", "a", "b"}, "lirrowen: only one PLACE can be read, but 'b' follows 'a'"},
+    };
+    for (const auto& [args, line] : errors) {
+        CommandLine cl = parse(args);
+        EXPECT_EQ(cl.action, Action::Error) << line;
+        EXPECT_EQ(cl.error, line);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionTexts) {
     std::string help = reader::usage_text();
     EXPECT_EQ(help.rfind("Usage: lirrowen [-h | --help] [-V | --version] [PLACE]\n", 0), 0u);
-    for (const char* part : {"--help", "--version", "PLACE", "Keys:", "man lirrowen"})
+    for (const char* part : {"--help", "--version", "--list", "--print N[.M]", "--find TEXT",
+                             "PLACE", "Keys:", "F7", "man lirrowen"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(reader::version_text(), "lirrowen " LIRROWEN_VERSION "\n");
 }

@@ -1,0 +1,273 @@
+#include "reader/batch_modes.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "reader/issue_scan.h"
+#include "reader/limits.h"
+#include "reader/matcher.h"
+#include "reader/runtime_error.h"
+#include "ui/cp437.h"
+#include "ui/strings.h"
+
+namespace reader {
+
+namespace {
+
+constexpr std::size_t kFlushAt = 64 * 1024;
+
+// Each byte's glyph in UTF-8, looked up once: --find may print megabytes.
+struct GlyphTable {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<uint8_t, 256> len{};
+    GlyphTable() {
+        for (int b = 0; b < 256; ++b) {
+            std::string g = ui::cp437_utf8(static_cast<uint8_t>(b));
+            len[b] = static_cast<uint8_t>(g.size());
+            for (std::size_t i = 0; i < g.size(); ++i) bytes[b][i] = g[i];
+        }
+    }
+};
+
+const GlyphTable& glyphs() {
+    static const GlyphTable t;
+    return t;
+}
+
+std::string issue_name(int n) {
+    return "LRW-" + std::to_string(n) + ".TXT";
+}
+
+std::string in_place(const BatchContext& c) {
+    return c.place.empty() ? "in the current folder" : "in '" + c.place + "'";
+}
+
+// What a stop while an issue was read means, in words.
+std::string problem(int code) {
+    switch (code) {
+        case pc_error::kFileNotFound:
+            return "it went away while it was read";
+        case pc_error::kPathNotFound:
+            return "path not found";
+        case pc_error::kTooManyOpenFiles:
+            return "too many open files";
+        case pc_error::kAccessDenied:
+            return "access denied";
+        case pc_error::kHeapOverflow:
+            return "not enough memory";
+        default:
+            return "read error";
+    }
+}
+
+void cannot_read(BatchContext& c, int issue, const RuntimeError& e) {
+    c.error("lirrowen: cannot read " + issue_name(issue) + " " + in_place(c) + ": " +
+            problem(e.code) + " (runtime error " + RuntimeError::three_digits(e.code) + ")");
+}
+
+void cut_note(BatchContext& c, int issue) {
+    c.error("lirrowen: note: Lirrowen #" + std::to_string(issue) +
+            " is longer than this reader can hold: only its first " + std::to_string(kMaxLines) +
+            " lines and " + std::to_string(kMaxPicks) + " articles are read");
+}
+
+// Runs line on every line of every issue present, in order, and done after
+// each issue's last line; missing issues and entries that are no files are
+// passed over without a word. Returns false when an issue could not be read.
+template <typename Line, typename Done>
+bool each_issue(BatchContext& c, const char* procedure, Line&& line, Done&& done) {
+    bool all_read = true;
+    IssueScan scan;
+    for (int n = 1; n <= kIssues && !c.out.closed(); ++n) {
+        try {
+            if (scan.open(c.source, issue_name(n), procedure) != IssueScan::Open::Ready) continue;
+            while (scan.next() && !c.out.closed()) line(n, scan);
+            scan.close();
+            done(n, scan);
+            if (scan.cut() && !c.out.closed()) cut_note(c, n);
+        } catch (const RuntimeError& e) {
+            cannot_read(c, n, e);
+            all_read = false;
+        }
+    }
+    return all_read;
+}
+
+void put_number(BatchOutput& out, unsigned v) {
+    out.put(std::to_string(v));
+}
+
+}  // namespace
+
+void BatchOutput::put(std::string_view s) {
+    if (m_closed) return;
+    m_buf.append(s);
+    if (m_buf.size() >= kFlushAt) flush();
+}
+
+void BatchOutput::put_glyphs(std::string_view cp437) {
+    if (m_closed) return;
+    const GlyphTable& t = glyphs();
+    std::size_t at = m_buf.size();
+    m_buf.resize(at + cp437.size() * 3);
+    char* p = m_buf.data() + at;
+    for (char ch : cp437) {
+        const uint8_t b = static_cast<uint8_t>(ch);
+        for (uint8_t i = 0; i < t.len[b]; ++i) *p++ = t.bytes[b][i];
+    }
+    m_buf.resize(static_cast<std::size_t>(p - m_buf.data()));
+    if (m_buf.size() >= kFlushAt) flush();
+}
+
+bool BatchOutput::flush() {
+    if (!m_closed && !m_buf.empty() && !m_sink(m_buf)) m_closed = true;
+    m_buf.clear();
+    return !m_closed;
+}
+
+int list_articles(BatchContext& c) {
+    auto entry = [&](int n, unsigned number, std::string_view kind, std::string_view title) {
+        put_number(c.out, static_cast<unsigned>(n));
+        c.out.put("\t");
+        put_number(c.out, number);
+        c.out.put("\t");
+        c.out.put(kind);
+        c.out.put("\t");
+        c.out.put_glyphs(title);
+        c.out.put("\n");
+    };
+    bool all_read = each_issue(
+        c, "LIST",
+        [&](int n, const IssueScan& s) {
+            if (s.index_line())
+                entry(n, s.article().number, {&s.article().kind, 1}, s.article().title);
+        },
+        // An issue without entries is listed once, as a whole.
+        [&](int n, const IssueScan& s) {
+            if (s.entries() == 0) entry(n, 0, "-", "");
+        });
+    c.out.flush();
+    return all_read ? 0 : 2;
+}
+
+int print_issue(BatchContext& c, int issue, std::optional<int> article) {
+    const std::string name = issue_name(issue);
+    IssueScan scan;
+    try {
+        switch (scan.open(c.source, name, "PRINT")) {
+            case IssueScan::Open::Missing:
+                c.error("lirrowen: there is no " + name + " " + in_place(c));
+                return 2;
+            case IssueScan::Open::NotAFile:
+                c.error("lirrowen: " + name + " " + in_place(c) + " is not a file");
+                return 2;
+            case IssueScan::Open::Ready:
+                break;
+        }
+        while (scan.next() && !c.out.closed()) {
+            if (article && scan.article().number != *article) continue;
+            c.out.put_glyphs(scan.text());
+            c.out.put("\n");
+        }
+        scan.close();
+    } catch (const RuntimeError& e) {
+        cannot_read(c, issue, e);
+        return 2;
+    }
+    c.out.flush();
+    if (c.out.closed()) return 0;
+    if (scan.cut()) cut_note(c, issue);
+    // Nothing was printed for an article the index does not have.
+    if (article && *article > scan.entries()) {
+        std::string lirrowen = "lirrowen: Lirrowen #" + std::to_string(issue);
+        if (!scan.indexed())
+            c.error(lirrowen + " has no index, so no article " + std::to_string(*article));
+        else if (scan.entries() == 0)
+            c.error(lirrowen + " has no index entries, so no article " + std::to_string(*article));
+        else
+            c.error(lirrowen + " has no article " + std::to_string(*article) +
+                    " (its articles are 1 to " + std::to_string(scan.entries()) + ")");
+        return 2;
+    }
+    return 0;
+}
+
+int find_lines(BatchContext& c, std::string_view text) {
+    const Matcher m(text);
+    bool found = false;
+    bool all_read = each_issue(
+        c, "FIND",
+        [&](int n, const IssueScan& s) {
+            if (!m.matches(s.text())) return;
+            found = true;
+            c.out.put("LRW-");
+            put_number(c.out, static_cast<unsigned>(n));
+            c.out.put(".TXT:");
+            put_number(c.out, s.number());
+            c.out.put(":");
+            put_number(c.out, s.article().number);
+            c.out.put(":");
+            c.out.put_glyphs(s.article().title);
+            c.out.put(":");
+            c.out.put_glyphs(s.text());
+            c.out.put("\n");
+        },
+        [](int, const IssueScan&) {});
+    c.out.flush();
+    if (found) return 0;
+    return all_read ? 1 : 2;
+}
+
+int run_batch_mode(const CommandLine& cl) {
+    auto error = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    Place place;
+    if (cl.place) {
+        place = open_place(*cl.place);
+        if (!place.source) {
+            error(place.error);
+            return kUsageExit;
+        }
+    }
+    // A reader that goes away is a write that fails, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    int write_error = 0;
+    BatchOutput out([&write_error](std::string_view s) {
+        while (!s.empty()) {
+            ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (errno != EPIPE) write_error = n < 0 ? errno : EIO;
+                return false;
+            }
+            s.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    });
+    BatchContext c{place.source ? *place.source : current_directory(), cl.place.value_or(""), out,
+                   error};
+    int status = 2;
+    switch (cl.action) {
+        case CommandLine::Action::List:
+            status = list_articles(c);
+            break;
+        case CommandLine::Action::Print:
+            status = print_issue(c, cl.issue, cl.article);
+            break;
+        default:
+            status = find_lines(c, cl.text);
+            break;
+    }
+    out.flush();
+    if (write_error != 0) {
+        error(std::string("lirrowen: cannot write the output: ") + std::strerror(write_error));
+        return 2;
+    }
+    return status;
+}
+
+}  // namespace reader
