@@ -527,3 +527,32 @@ TEST(PickWindowMouse, NotchesOutsideAListAreDropped) {
     ASSERT_TRUE(r.run(choice));
     EXPECT_EQ(choice, 3);
 }
+
+TEST(PickWindow, UserKeysEndTheListAsTheCallersCommands) {
+    struct Case {
+        std::vector<uint16_t> keys;
+        uint8_t cmd;
+        uint16_t choice;
+    };
+    const Case cases[] = {
+        {{key::Down, key::function(7)}, PKSUSER0, 2},
+        {{key::function(8)}, PKSUSER1, 1},
+        // The second key of Ctrl+Q is no command of the caller's.
+        {{key::ctrl('Q'), key::function(7), key::Esc}, PKSEXIT, 1},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.ui.set_user_keys({key::function(7), key::function(8)});
+        for (uint16_t k : c.keys) r.con.key(k, 10);
+        uint16_t choice = 0;
+        ASSERT_TRUE(r.run(choice));
+        EXPECT_EQ(r.ui.PICKCMDNUM, c.cmd);
+        EXPECT_EQ(choice, c.choice);
+    }
+    // Without them F7 is any other key: nothing.
+    Rig r;
+    r.con.key(key::function(7), 10).key(key::Enter, 10);
+    uint16_t choice = 0;
+    ASSERT_TRUE(r.run(choice));
+    EXPECT_EQ(r.ui.PICKCMDNUM, PKSSELECT);
+}

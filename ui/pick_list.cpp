@@ -153,6 +153,14 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
     // A notch of the wheel moves the highlight as Up and Down do.
     const bool wheel_before = m_input.accept_wheel(mouse);
     PickKeyDecoder keys;
+    // A key of the caller's own ends the list as its command; any other
+    // goes to the list's decoder (the second key of Ctrl+Q included).
+    auto key_command = [&](uint16_t key) -> std::optional<uint8_t> {
+        auto user = std::find(m_user_keys.begin(), m_user_keys.end(), key);
+        if (user != m_user_keys.end() && user - m_user_keys.begin() < 4 && !keys.pending())
+            return static_cast<uint8_t>(PKSUSER0 + (user - m_user_keys.begin()));
+        return keys.feed(key);
+    };
     std::string search;
     bool search_shown = false;
     // A held button that changed nothing is reported again on every look:
@@ -190,14 +198,14 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
         while (!cmd) {
             if (!mouse) {
                 key = m_input.READKEYWORD();
-                cmd = keys.feed(key);
+                cmd = key_command(key);
                 continue;
             }
             InputServices::Command c = m_input.next_command(idle_button);
             idle_button = false;
             if (c.kind == InputServices::Command::Kind::Key) {
                 key = c.key;
-                cmd = keys.feed(key);
+                cmd = key_command(key);
             } else if (c.kind == InputServices::Command::Kind::Notch) {
                 keys.reset();
                 cmd = c.notch < 0 ? PKSUP : PKSDOWN;
@@ -222,7 +230,7 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
                    probe_step(v, s, m_input.MOUSEWHEREX(), m_input.MOUSEWHEREY())) {
             PICKCMDNUM = PKSSELECT;
         }
-        if (PICKCMDNUM == PKSSELECT || PICKCMDNUM == PKSEXIT) break;
+        if (PICKCMDNUM == PKSSELECT || PICKCMDNUM == PKSEXIT || PICKCMDNUM >= PKSUSER0) break;
         s.apply(PICKCMDNUM);
         idle_button = from_mouse && s == before;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/input_services.h"
 #include "ui/pick_types.h"
@@ -25,6 +26,9 @@ class PickList {
     PickHookFn PICKUSERPTR;
     bool PICKMORE = true;
     uint8_t PICKCMDNUM = PKSNONE;
+    // Keys that end the list as commands of the caller's own: the first
+    // gives PKSUSER0, the next PKSUSER1, up to four. None unless set.
+    void set_user_keys(std::vector<uint16_t> keys) { m_user_keys = std::move(keys); }
 
     // Pause of every pass while the scroll bar shows.
     static constexpr unsigned kScrollBarPassMs = 100;
@@ -34,6 +38,7 @@ class PickList {
     InputServices& m_input;
     bool m_vertical_pick = false;
     bool m_pick_mouse = false;
+    std::vector<uint16_t> m_user_keys;
 };
 
 }  // namespace ui
