@@ -35,15 +35,30 @@ void Reader::LRWPICK() {
         p[0] = static_cast<uint8_t>(entry.size());
         std::memcpy(p + 1, entry.data(), entry.size());
     }
-    LISTWIDTH = 30;
-    UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
+    bool ok = false;
+    for (;;) {
+        LISTWIDTH = 30;
+        UPPERLEFT = static_cast<uint8_t>((80 - LISTWIDTH) / 2);
 
-    m_ui.WRITEAT(1, 1, WHITE, RED, ui::CENTER("Lirrowen Selection Menu", 80));
-    m_ui.WRITEAT(1, 25, BLACK, YELLOW, ui::CENTER("Select the magazine you want to view", 80));
+        m_ui.WRITEAT(1, 1, WHITE, RED, ui::CENTER("Lirrowen Selection Menu", 80));
+        m_ui.WRITEAT(1, 25, BLACK, YELLOW, ui::CENTER("Select the magazine you want to view", 80));
 
-    m_ui.PICKUSERPTR = [this](uint16_t n) { DUMMYPROMPT(n); };
-    bool ok = m_ui.PICKWINDOW([this](uint16_t n) { return LRWPICKLIST(n); }, kIssues, UPPERLEFT, 5,
-                              UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "", CHOICE);
+        // The cells as the list last drew them, so that the menu still shows
+        // under the find window.
+        decltype(ui::Screen::cells) drawn{};
+        m_ui.PICKUSERPTR = [this, &drawn](uint16_t n) {
+            DUMMYPROMPT(n);
+            drawn = m_ui.screen().cells;
+        };
+        // F7 finds in every issue; the menu then comes back on the same entry.
+        m_ui.set_user_keys({ui::key::function(7)});
+        ok = m_ui.PICKWINDOW([this](uint16_t n) { return LRWPICKLIST(n); }, kIssues, UPPERLEFT, 5,
+                             UPPERLEFT + LISTWIDTH + 1, 21, true, PICKCOLORS1, "", CHOICE);
+        m_ui.set_user_keys({});
+        if (!ok || m_ui.PICKCMDNUM != ui::PKSUSER0) break;
+        m_ui.screen().cells = drawn;
+        find_in_every_issue();
+    }
     if (!ok) m_ui.write_line("Unable to execute PickWindow");
 
     // A failed list sets no command; leaving is the only safe reading of it.

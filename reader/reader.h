@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "reader/find.h"
 #include "reader/folder_source.h"
 #include "reader/issue_source.h"
 #include "reader/limits.h"
@@ -91,7 +94,26 @@ class Reader {
 
     ui::Ui& ui() { return m_ui; }
 
+    // ---- Finding ----
+    // F7 in the issue menu: finds a text in every issue and lists the hits.
+    void find_in_every_issue();
+    FindMemory& find_memory() { return m_find; }
+
   private:
+    // The find window: the text to find, or nothing when it was left.
+    std::optional<std::string> find_window(const std::string& title);
+    // A message window of centred rows; the key that closes it stays queued.
+    void find_message(const std::vector<std::string>& rows);
+    // The viewer's side: a find key's new top line, and the marks of what
+    // was found, drawn once after the text (true when there were any).
+    void viewer_find_start();
+    uint16_t viewer_find(uint16_t code, uint16_t top);
+    bool viewer_find_marks(uint16_t top);
+    std::string_view held_line(uint16_t i) const;
+    struct Search;
+    void search_every_issue(const Matcher& m, Search& found);
+    void open_hit(const Hit& hit);
+
     void not_found_window();
     void notice_window();
     // The whole screen in the background pattern, as between screens.
@@ -111,6 +133,7 @@ class Reader {
     IssueSource& m_source;
     // The screen beneath a message window the heap had no room to save.
     std::optional<ui::Screen> m_beneath;
+    FindMemory m_find;
 };
 
 // main()'s entry: one run on a console and a clock, with its own heap,

@@ -95,6 +95,8 @@ void Reader::DISPLAYPICK() {
         }
     };
     draw_text();
+    viewer_find_start();
+    bool marked = viewer_find_marks(top);
 
     if (u.MOUSEINSTALLED) {
         u.WRITEAT(kArrowX, kUpArrowY, YELLOW, BLUE, std::string(1, ui::byte(24)));
@@ -131,13 +133,20 @@ void Reader::DISPLAYPICK() {
                     u.DELAY(kArrowRepeatMs);
                 }
             }
-            if (viewer_accepts(code)) break;
+            if (viewer_accepts(code) || finds_in_viewer(code)) break;
+            // Any key after a find takes its marks away.
+            if (marked && code != 0) break;
             idle_button = button;
         }
         u.HIDEMOUSE();
-        top =
-            notch != 0 ? viewer_wheel(top, TOTALLINES, notch) : viewer_step(top, TOTALLINES, code);
+        if (finds_in_viewer(code))
+            top = viewer_find(code, top);
+        else if (notch != 0)
+            top = viewer_wheel(top, TOTALLINES, notch);
+        else
+            top = viewer_step(top, TOTALLINES, code);
         draw_text();
+        marked = viewer_find_marks(top);
     } while (code != ui::key::Esc && code != ui::MOUSERT);
     u.accept_wheel(false);
 

@@ -106,6 +106,30 @@ TEST(GoldenScreens, OpeningScreenMenusViewerAndMessages) {
     expect_golden(viewer, "viewer");
 }
 
+TEST(GoldenScreens, FindWindowMarksHitsAndNotFound) {
+    testing_support::ScratchDir dir;
+    dir.write("LRW-1.TXT", indexed_issue());
+    Session run(true);
+    run.con.key(key::function(2), kGap).key(key::Enter, kGap).key(key::Enter, kGap);
+    run.con.key(key::from_char('/'), kGap).text("TEXT OF", kGap);
+    Screen& window = run.snap();
+    run.con.key(key::Enter, kGap);
+    Screen& marks = run.snap();
+    run.con.key(key::Esc, kGap).key(key::Esc, kGap);
+    run.con.key(key::function(7), kGap).text("review", kGap).key(key::Enter, kGap);
+    Screen& hits = run.snap();
+    run.con.key(key::Esc, kGap);
+    run.con.key(key::function(7), kGap).text("wombat", kGap).key(key::Enter, kGap);
+    Screen& not_found = run.snap();
+    run.con.key(key::function(2), kGap).key(key::Esc, kGap);
+    ASSERT_EQ(run.r.run(), 0);
+
+    expect_golden(window, "find_window");
+    expect_golden(marks, "find_marks");
+    expect_golden(hits, "find_hits");
+    expect_golden(not_found, "find_not_found");
+}
+
 TEST(GoldenScreens, ShortageMessage) {
     testing_support::ScratchDir dir;
     std::string big;
