@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -99,34 +101,51 @@ bool each_issue(BatchContext& c, const char* procedure, Line&& line, Done&& done
 }
 
 void put_number(BatchOutput& out, unsigned v) {
-    out.put(std::to_string(v));
+    out.put(v);
 }
 
 }  // namespace
 
+char* BatchOutput::room(std::size_t n) {
+    if (m_len + n > m_size) {
+        flush();
+        if (n > m_size) {
+            m_size = std::max(n, kFlushAt);
+            m_buf.reset(new char[m_size]);  // no need to clear what is written before it is read
+        }
+    }
+    return m_buf.get() + m_len;
+}
+
 void BatchOutput::put(std::string_view s) {
     if (m_closed) return;
-    m_buf.append(s);
-    if (m_buf.size() >= kFlushAt) flush();
+    std::memcpy(room(s.size()), s.data(), s.size());
+    m_len += s.size();
+}
+
+void BatchOutput::put(unsigned number) {
+    if (m_closed) return;
+    char* p = room(10);
+    m_len += static_cast<std::size_t>(std::to_chars(p, p + 10, number).ptr - p);
 }
 
 void BatchOutput::put_glyphs(std::string_view cp437) {
     if (m_closed) return;
     const GlyphTable& t = glyphs();
-    std::size_t at = m_buf.size();
-    m_buf.resize(at + cp437.size() * 3);
-    char* p = m_buf.data() + at;
+    // Every glyph takes at most three bytes; each is copied as four, so one more is spare.
+    char* const start = room(cp437.size() * 3 + 1);
+    char* p = start;
     for (char ch : cp437) {
         const uint8_t b = static_cast<uint8_t>(ch);
-        for (uint8_t i = 0; i < t.len[b]; ++i) *p++ = t.bytes[b][i];
+        std::memcpy(p, t.bytes[b].data(), 4);
+        p += t.len[b];
     }
-    m_buf.resize(static_cast<std::size_t>(p - m_buf.data()));
-    if (m_buf.size() >= kFlushAt) flush();
+    m_len += static_cast<std::size_t>(p - start);
 }
 
 bool BatchOutput::flush() {
-    if (!m_closed && !m_buf.empty() && !m_sink(m_buf)) m_closed = true;
-    m_buf.clear();
+    if (!m_closed && m_len > 0 && !m_sink(std::string_view(m_buf.get(), m_len))) m_closed = true;
+    m_len = 0;
     return !m_closed;
 }
 

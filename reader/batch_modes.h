@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,14 +27,19 @@ class BatchOutput {
     ~BatchOutput() { flush(); }
 
     void put(std::string_view s);
+    void put(unsigned number);
     // CP437 text as UTF-8 glyphs.
     void put_glyphs(std::string_view cp437);
     bool flush();
     bool closed() const { return m_closed; }
 
   private:
+    // Room for n more bytes, flushing first when there is not.
+    char* room(std::size_t n);
+
     Sink m_sink;
-    std::string m_buf;
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_len = 0, m_size = 0;
     bool m_closed = false;
 };
 

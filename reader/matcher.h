@@ -3,7 +3,6 @@
 // either way; every other byte matches only itself.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,12 +29,18 @@ class Matcher {
     std::size_t find_last(std::string_view line, std::size_t before = npos) const;
     bool matches(std::string_view line) const { return find(line) != npos; }
 
+    // How a byte is told to be one character of the text in either case:
+    // (byte | or_mask) is one or other.
+    struct Probe {
+        uint8_t or_mask = 0;  // 0x20 for an ASCII letter, which is then its small letter
+        uint8_t one = 0, other = 0;
+    };
+
   private:
     bool equal_at(const unsigned char* p) const;
 
     std::string m_text;  // folded
-    // How far the window may move on when its last byte is b (folded).
-    std::array<uint8_t, 256> m_skip{};
+    Probe m_first, m_last;
 };
 
 }  // namespace reader

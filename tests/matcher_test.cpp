@@ -89,7 +89,7 @@ TEST(Matcher, AgreesWithAPlainSearch) {
         return Matcher::npos;
     };
     for (int i = 0; i < 5000; ++i) {
-        std::string text = word(4), line = word(30);
+        std::string text = word(5), line = word(70);
         ASSERT_EQ(Matcher(text).find(line), plain(text, line)) << text << " in " << line;
     }
 }
