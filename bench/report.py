@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import find_compare  # noqa: E402
 import places  # noqa: E402
 
 # The loaders' sizes, and what "linear" is taken to mean: the cost of a line
@@ -200,6 +201,7 @@ def table_rows(tty, gb=None):
              for n in LOAD_SIZES}
     for name in sorted(set(times) - shown):
         row("in-process {}".format(name), _num(times[name] / 1e6, "ms"), "-", None, "-", None)
+    rows.extend(find_compare.rows(tty.get("find")))
     return rows
 
 

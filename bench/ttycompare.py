@@ -52,6 +52,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
+import find_compare  # noqa: E402
 import make_issue  # noqa: E402
 import places  # noqa: E402
 import report  # noqa: E402
@@ -679,6 +680,8 @@ def main(argv=None):
     p.add_argument("--no-strace", action="store_true", help="skip the write() count")
     p.add_argument("--no-places", action="store_true",
                    help="skip the ZIP start and the real load (places.py)")
+    p.add_argument("--no-find", action="store_true",
+                   help="skip --find beside grep (find_compare.py)")
     p.add_argument("--place-repeat", type=int, default=5,
                    help="runs of each for the ZIP start and the real load (default 5)")
     p.add_argument("--floor", help="bench/load_floor, the real load's floor (default: beside "
@@ -726,12 +729,14 @@ def main(argv=None):
             place_figures = places.measure(os.path.abspath(cfg.reader),
                                            cfg.floor or places.default_floor(cfg.reader),
                                            cfg.place_repeat, cfg.settle, log=log)
+        # --find across 23 issues beside grep.
+        find = None if cfg.no_find else find_compare.measure(cfg.reader, log=log)
         doc = {"tool": "ttycompare", "host": host_info(),
                "started": time.strftime("%Y-%m-%d %H:%M:%S %z"),
                "settings": {k: v for k, v in vars(cfg).items()
                             if k not in ("json", "keep", "gbench")},
                "summary": {name: summarise(runs[name], writes[name]) for name in runs},
-               "runs": runs, "places": place_figures}
+               "runs": runs, "places": place_figures, "find": find}
         if cfg.json:
             with open(cfg.json, "w") as f:
                 json.dump(doc, f, indent=1, default=lambda o: o.__dict__)
