@@ -89,9 +89,12 @@ std::vector<std::string> hit_entries(const std::vector<Hit>& hits, std::size_t m
     std::vector<std::string> out;
     out.reserve(hits.size() + 1);
     for (const Hit& h : hits) {
-        std::string entry = " " + ui::PADCH("#" + std::to_string(h.issue), ' ', 3) + "  " +
-                            ui::PADCH(ui::cut(title_label(h), title_width), ' ', title_width) +
-                            "  ";
+        std::string entry(1, ' ');
+        entry += '#';
+        entry += ui::PADCH(std::to_string(h.issue), ' ', 2);
+        entry += "  ";
+        entry += ui::PADCH(ui::cut(title_label(h), title_width), ' ', title_width);
+        entry += "  ";
         const std::size_t room = width > entry.size() ? width - entry.size() : 0;
         std::string_view line = trimmed(h.text);
         std::size_t at = m.find(line);
@@ -116,8 +119,10 @@ std::vector<std::string> hit_entries(const std::vector<Hit>& hits, std::size_t m
 
 std::vector<std::string> not_found_rows(const std::string& text, const std::string& where,
                                         std::size_t width) {
-    std::string quoted = "\"" + text + "\"";
-    if (quoted.size() > width) quoted = "\"" + text.substr(0, width - 5) + kCutMark + "\"";
+    const bool fits = text.size() + 2 <= width;
+    std::string quoted(1, '"');
+    quoted += fits ? text : text.substr(0, width - 5) + kCutMark;
+    quoted += '"';
     return {quoted, "was not found in " + where + "."};
 }
 
