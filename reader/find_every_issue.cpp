@@ -44,6 +44,7 @@ struct Reader::Search {
     std::size_t more = 0;
     std::vector<std::string> unreadable;  // a message row for each
     bool stopped = false;
+    int stopped_at = 0;  // the issue being searched when Esc came
 };
 
 // Reads every issue and gathers the lines that hold the text; a key or
@@ -71,6 +72,7 @@ void Reader::search_every_issue(const Matcher& m, Search& found) {
             while (scan.next()) {
                 if (scan.number() % kLinesPerLook == 0 && stop_asked()) {
                     found.stopped = true;
+                    found.stopped_at = n;
                     break;
                 }
                 if (!m.matches(scan.text())) continue;
@@ -91,7 +93,10 @@ void Reader::search_every_issue(const Matcher& m, Search& found) {
                 "Lirrowen #" + ui::LONG2STR(n) + " could not be read: " + problem(e.code) + ".",
                 kMessageWidth));
         }
-        if (!found.stopped && stop_asked()) found.stopped = true;
+        if (!found.stopped && stop_asked()) {
+            found.stopped = true;
+            found.stopped_at = n;
+        }
     }
     u.RMWIN();
     for (int x = 1; x <= ui::kCols; ++x) u.screen().at(x, 25) = prompt[x - 1];
@@ -111,8 +116,12 @@ void Reader::find_in_every_issue() {
         return;
     }
 
-    const std::vector<std::string> entries =
+    std::vector<std::string> entries =
         hit_entries(found.hits, found.more, m, kListRight - kListLeft - 1);
+    // A list that Esc cut short says so on its last line.
+    if (found.stopped)
+        entries.push_back(" ... the search was stopped at Lirrowen #" +
+                          ui::LONG2STR(found.stopped_at));
     m_ui.PICKSRCH = ui::STRINGPICKSRCH;
     m_ui.SETVERTICALPICK();
     m_ui.ENABLEPICKMOUSE();
@@ -139,7 +148,7 @@ void Reader::find_in_every_issue() {
             true, PICKCOLORS1, ui::cut(" " + *text + " ", 60), choice);
         m_ui.FILLSCREEN(1, 23, 80, 23, BLACK, CYAN, kBackgroundChar);
         if (!ok || m_ui.PICKCMDNUM == ui::PKSEXIT) break;
-        // The last line only counts the hits left out.
+        // The last lines only tell of what was left out.
         if (choice <= found.hits.size()) open_hit(found.hits[choice - 1]);
     }
     m_ui.PICKUSERPTR = nullptr;

@@ -132,7 +132,8 @@ TEST(FindEveryIssue, EscStopsTheSearch) {
     run.con.key(key::Esc, kGap).key(key::Esc, kGap);
     ASSERT_EQ(run.r.run(), 0);
     EXPECT_EQ(entry(hits, 4), " #1   (no index)  modem on the first line");
-    EXPECT_EQ(hits.at(2, 5).ch, 212);  // and nothing more
+    EXPECT_EQ(entry(hits, 5), " ... the search was stopped at Lirrowen #1");
+    EXPECT_EQ(hits.at(2, 6).ch, 212);  // and nothing more
 }
 
 TEST(FindEveryIssue, NothingFoundAndIssuesThatCannotBeReadAreSaid) {
