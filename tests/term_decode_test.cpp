@@ -4,6 +4,7 @@
 
 #include "ui/keys.h"
 #include "ui/term/decode.h"
+#include "ui/term/terminal_session.h"
 
 namespace ui {
 // Decoded events as a reader of a failed check wants to see them.
@@ -283,4 +284,93 @@ TEST(TermDecode, SequenceTableHasNoDuplicatesOrPrefixes) {
                 EXPECT_NE(seqs[j].seq.rfind(seqs[i].seq, 0), 0u)
                     << "sequence " << i << " is a prefix of " << j;
             }
+}
+
+// Bracketed paste: the text between the markers is text, marked as pasted,
+// whatever keys or sequences it holds.
+TEST(TermDecode, APastedTextIsTextAndMarked) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string pasted;  // the pasted characters, as CP437
+        std::vector<uint16_t> after;
+    };
+    const Case cases[] = {
+        {"plain", "\x1b[200~hello\x1b[201~", "hello", {}},
+        {"line ends and tabs are blanks, controls go",
+         "\x1b[200~a\r\nb\tc\x01\x7f"
+         "d\x1b[201~",
+         "a  b cd",
+         {}},
+        {"a sequence inside is text", "\x1b[200~\x1b[Ax\x1b[201~", "[Ax", {}},
+        {"UTF-8 inside", "\x1b[200~caf\xc3\xa9\xe2\x84\xb5\x1b[201~", "caf\x82", {}},
+        {"keys after the end are keys again",
+         "\x1b[200~x\x1b[201~\r\x1b[A",
+         "x",
+         {key::Enter, key::Up}},
+        {"an end without a start is nothing", "\x1b[201~y", "", {key::from_char('y')}},
+        {"an empty paste", "\x1b[200~\x1b[201~", "", {}},
+    };
+    for (const Case& c : cases) {
+        std::string pasted;
+        std::vector<uint16_t> after;
+        for (const InputEvent& e : decode(c.bytes)) {
+            ASSERT_EQ(e.kind, InputEvent::Kind::Key) << c.name;
+            if (e.pasted)
+                pasted += static_cast<char>(e.key & 0xFF);
+            else
+                after.push_back(e.key);
+        }
+        EXPECT_EQ(pasted, c.pasted) << c.name;
+        EXPECT_EQ(after, c.after) << c.name;
+    }
+}
+
+TEST(TermDecode, APasteWhoseEndNeverComesEndsWhenItStandsStill) {
+    InputDecoder d;
+    d.feed("\x1b[200~ab\x1b", 0);
+    EXPECT_TRUE(d.in_paste());
+    EXPECT_EQ(d.deadline(), InputDecoder::kPasteIdleMs);
+    d.expire(InputDecoder::kPasteIdleMs - 1);
+    EXPECT_TRUE(d.in_paste());
+    d.expire(InputDecoder::kPasteIdleMs);
+    EXPECT_FALSE(d.in_paste());
+    // The Esc that stood at the end is the user's key.
+    d.expire(InputDecoder::kPasteIdleMs + kDelay);
+    std::vector<InputEvent> out;
+    d.take(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(out[0].pasted && out[1].pasted);
+    EXPECT_EQ(out[2], InputEvent::make_key(key::Esc));
+}
+
+// The terminal is asked for bracketed paste as it takes the terminal over,
+// and asked to stop first thing on the way out: with the description's own
+// strings, else the common ones where it has an xterm-like mouse.
+TEST(TermDecode, BracketedPasteIsTurnedOnAndOffWithTheTerminal) {
+    struct Case {
+        const char* what;
+        std::string be, bd, kmous, on, off;
+    };
+    const Case cases[] = {
+        {"described", "\x1b[?2004h", "\x1b[?2004l", "", "\x1b[?2004h", "\x1b[?2004l"},
+        {"xterm-like mouse", "", "", "\x1b[M", "\x1b[?2004h", "\x1b[?2004l"},
+        {"neither", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ui::term::TermDescription d;
+        d.be = c.be;
+        d.bd = c.bd;
+        d.kmous = c.kmous;
+        d.cup = ui::term::ParamString("\x1b[%i%p1%d;%p2%dH", nullptr);
+        ui::term::TerminalSession s(d, true, kDelay, 80, 25);
+        const bool asked = s.enter().find("\x1b[?2004h") != std::string::npos;
+        EXPECT_EQ(asked, !c.on.empty()) << c.what;
+        if (!c.on.empty()) {
+            EXPECT_EQ(s.enter().substr(s.enter().size() - c.on.size()), c.on) << c.what;
+            EXPECT_EQ(s.leave().rfind(c.off, 0), 0u) << c.what;
+        } else {
+            EXPECT_EQ(s.leave().find("2004"), std::string::npos) << c.what;
+        }
+    }
 }

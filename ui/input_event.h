@@ -16,11 +16,17 @@ struct InputEvent {
     uint8_t buttons = 0;  // buttons held after this event (Kind::Mouse)
     int x = 1, y = 1;     // pointer cell, 1-based screen coordinates (Mouse, Wheel)
     int notch = 0;        // -1 a notch up (away from the user), +1 down (Kind::Wheel)
+    // A character of a text the terminal marked as pasted (Kind::Key).
+    bool pasted = false;
 
-    static InputEvent make_key(uint16_t k) { return {Kind::Key, k, 0, 1, 1, 0}; }
-    static InputEvent make_mouse(uint8_t b, int x, int y) { return {Kind::Mouse, 0, b, x, y, 0}; }
+    static InputEvent make_key(uint16_t k, bool pasted = false) {
+        return {Kind::Key, k, 0, 1, 1, 0, pasted};
+    }
+    static InputEvent make_mouse(uint8_t b, int x, int y) {
+        return {Kind::Mouse, 0, b, x, y, 0, false};
+    }
     static InputEvent make_wheel(int notch, int x, int y) {
-        return {Kind::Wheel, 0, 0, x, y, notch};
+        return {Kind::Wheel, 0, 0, x, y, notch, false};
     }
     bool operator==(const InputEvent&) const = default;
 };

@@ -160,6 +160,8 @@ bool load(const char* name, int fd, term::TermDescription& d, std::string& error
     d.smam = str("smam");
     d.rmam = str("rmam");
     d.kmous = str("kmous");
+    d.be = str("BE");
+    d.bd = str("BD");
     d.cup = param("cup");
     d.hpa = param("hpa");
     d.vpa = param("vpa");

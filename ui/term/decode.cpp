@@ -11,6 +11,9 @@ namespace ui::term {
 namespace {
 
 constexpr uint8_t kEsc = 0x1b;
+// Bracketed paste: the terminal sends a pasted text between these.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 // Report parameters are kept below this; larger values mean nothing more.
 constexpr unsigned kParamCap = 65535;
 
@@ -82,7 +85,56 @@ void InputDecoder::feed(uint8_t b, uint64_t now_ms) {
     dispatch(b);
 }
 
+void InputDecoder::key(uint16_t word) {
+    if (!m_paste) {
+        m_out.push_back(InputEvent::make_key(word));
+        return;
+    }
+    // A pasted text is text, never a command: its line ends and tabs are
+    // blanks, its other controls and what has no CP437 glyph are dropped.
+    const uint8_t c = word & 0xFF;
+    if (word == key::Enter || word == key::CtrlEnter || word == key::Tab)
+        word = key::Space;
+    else if (c < 0x20 || c == 0x7F)
+        return;
+    m_out.push_back(InputEvent::make_key(word, true));
+}
+
+// A byte of a pasted text: the end marker is looked for before anything
+// else, so no escape sequence inside a paste acts.
+void InputDecoder::paste_byte(uint8_t b) {
+    if (m_paste_end.empty() && b != kEsc) {
+        m_state == State::Utf8 ? utf8(b) : ground(b);
+        return;
+    }
+    m_paste_end.push_back(static_cast<char>(b));
+    if (kPasteEnd.substr(0, m_paste_end.size()) == m_paste_end) {
+        if (m_paste_end.size() < kPasteEnd.size()) return;
+        m_paste_end.clear();
+        m_paste = false;
+        m_state = State::Ground;
+        return;
+    }
+    // Not the end after all: its Esc is dropped, what followed is text.
+    std::string rest = m_paste_end.substr(1);
+    m_paste_end.clear();
+    for (char c : rest) paste_byte(static_cast<uint8_t>(c));
+}
+
+void InputDecoder::end_paste_early() {
+    std::string rest;
+    rest.swap(m_paste_end);
+    m_paste = false;
+    m_state = State::Ground;
+    // An Esc that stood there may be a key the user pressed since.
+    for (char c : rest) dispatch(static_cast<uint8_t>(c));
+}
+
 void InputDecoder::dispatch(uint8_t b) {
+    if (m_paste) {
+        paste_byte(b);
+        return;
+    }
     switch (m_state) {
         case State::Ground:
             ground(b);
@@ -239,6 +291,11 @@ void InputDecoder::finish_csi() {
         key(key::Unknown);
         return;
     }
+    if (m_seq == kPasteStart) {
+        m_paste = true;
+        return;
+    }
+    if (m_seq == kPasteEnd) return;  // an end with no start: nothing was pasted
     const char final = m_seq.back();
     std::string_view body(m_seq);
     body.remove_prefix(2);
@@ -284,13 +341,18 @@ void InputDecoder::utf8(uint8_t b) {
 }
 
 std::optional<uint64_t> InputDecoder::deadline() const {
+    if (m_paste) return m_last + kPasteIdleMs;
     if (m_state == State::Ground) return std::nullopt;
     return m_last + m_delay;
 }
 
 void InputDecoder::expire(uint64_t now_ms) {
     std::optional<uint64_t> d = deadline();
-    if (d && now_ms >= *d) give_up();
+    if (!d || now_ms < *d) return;
+    if (m_paste)
+        end_paste_early();
+    else
+        give_up();
 }
 
 // An unfinished sequence still counts as a key, so that "press any key"

@@ -1,6 +1,7 @@
 // Terminal input as PC key words and mouse events. Every byte the terminal
 // sends comes here: single bytes, escape sequences (matched against the key
-// table), mouse reports and UTF-8 text. Time is passed in, so a lone Esc
+// table), mouse reports, UTF-8 text, and text pasted between the markers
+// of bracketed paste, whose characters come out marked as pasted. Time is passed in, so a lone Esc
 // against the start of a sequence is tested without a clock: a sequence that
 // stops short waits for the escape delay after its last byte, then counts as
 // what it was so far.
@@ -49,6 +50,11 @@ class InputDecoder {
     // Bytes of a sequence kept for matching; the rest of a longer one is
     // counted, not kept, and the whole of it is one unknown key.
     static constexpr std::size_t kKeptBytes = 64;
+    // A paste whose end marker does not come within this long of its last
+    // byte is over, so that a terminal that loses the marker cannot leave
+    // every later key taken for text.
+    static constexpr unsigned kPasteIdleMs = 1000;
+    bool in_paste() const { return m_paste; }
 
   private:
     enum class State : uint8_t { Ground, Escape, Csi, X10, Utf8 };
@@ -62,7 +68,9 @@ class InputDecoder {
     void utf8(uint8_t b);
     void give_up();
     void keep(uint8_t b);
-    void key(uint16_t word) { m_out.push_back(InputEvent::make_key(word)); }
+    void key(uint16_t word);
+    void paste_byte(uint8_t b);
+    void end_paste_early();
     bool looks_like_sgr_mouse() const;
     void mouse_report(unsigned code, unsigned x, unsigned y, bool sgr, bool release);
 
@@ -78,6 +86,8 @@ class InputDecoder {
     char32_t m_codepoint = 0;
     int m_utf8_left = 0;
     uint8_t m_buttons = 0;
+    bool m_paste = false;     // between the paste's start and end markers
+    std::string m_paste_end;  // what of the end marker has come so far
     std::vector<InputEvent> m_out;
 };
 

@@ -55,6 +55,8 @@ struct TermDescription {
     std::string sgr0, bold, blink, rev;
     std::string civis, cnorm, smcup, rmcup, smkx, rmkx, smam, rmam;
     std::string kmous;
+    // Bracketed paste on and off (the extended BE and BD), where described.
+    std::string be, bd;
 
     ParamString cup, hpa, vpa, cub, cuf, cuu, cud, ech, il, dl, csr, indn, rin;
     ParamString setaf, setab;

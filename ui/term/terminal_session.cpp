@@ -15,7 +15,21 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
+// Bracketed paste, as xterm, VTE, tmux and rxvt-unicode have it; a terminal
+// without it ignores the private mode.
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
+
 constexpr char kCancel = '\x18';  // CAN: ends the sequence a cut frame left open
+
+// The description's own strings where it has them; else the common ones
+// where it describes an xterm-like mouse, the same family of terminals.
+std::string paste_on(const TermDescription& d) {
+    return !d.be.empty() ? d.be : d.kmous.empty() ? "" : kPasteOn;
+}
+std::string paste_off(const TermDescription& d) {
+    return !d.bd.empty() ? d.bd : d.kmous.empty() ? "" : kPasteOff;
+}
 
 KeyTable key_table(const TermDescription& d) {
     KeyTable table;
@@ -35,15 +49,16 @@ TerminalSession::TerminalSession(const TermDescription& desc, bool utf8, unsigne
       m_writer(desc, utf8, m_colours),
       m_decoder(utf8, key_table(desc), escape_delay_ms) {
     // The keypad's application mode, so that its keys send what the
-    // description says they do; the line-drawing set made ready.
-    m_enter = desc.smcup + desc.enacs + desc.smkx + (m_mouse ? kMouseOn : "");
+    // description says they do; the line-drawing set made ready; a pasted
+    // text marked as such, so that it is taken as text, never as keys.
+    m_enter = desc.smcup + desc.enacs + desc.smkx + (m_mouse ? kMouseOn : "") + paste_on(desc);
     resize(cols, rows);
 }
 
 // The way out as this terminal needs it now: the scroll region, the last
 // row and the size it had may have changed.
 void TerminalSession::arm() {
-    m_leave = (m_mouse ? kMouseOff : "") + m_desc.rmkx + m_desc.sgr0;
+    m_leave = paste_off(m_desc) + (m_mouse ? kMouseOff : "") + m_desc.rmkx + m_desc.sgr0;
     const int rows = std::max(m_layout.rows, 1);
     if (m_desc.csr.present()) m_leave += m_desc.csr(0, rows - 1);
     if (!m_desc.rmcup.empty())
