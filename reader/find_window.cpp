@@ -32,8 +32,10 @@ std::optional<std::string> Reader::find_window(const std::string& title) {
     u.WRITECENTER(kTitleRow, WHITE, RED, title);
     u.WRITECENTER(kPromptRow, YELLOW, BLACK, kPrompt);
     u.ONCURSOR();
-    // The wheel means nothing here; its notches must not reach the screen below.
+    // The wheel means nothing here; its notches must not reach the screen
+    // below. A pasted text comes whole.
     const bool wheel = u.accept_wheel(false);
+    const bool paste = u.accept_paste(true);
 
     // The last text is offered again: Enter takes it, a character typed
     // replaces it, Backspace clears it, Right or End keeps it to edit.
@@ -53,18 +55,17 @@ std::optional<std::string> Reader::find_window(const std::string& title) {
     };
 
     std::optional<std::string> result;
+    bool idle_button = false;
     for (bool done = false; !done;) {
         draw();
         u.SHOWMOUSE();
-        uint16_t code = 0;
-        if (u.KEYPRESSED()) {
-            code = u.READKEYWORD();
-        } else if (u.MOUSEPRESSED()) {
-            code = u.MOUSEKEYWORD();
-        } else {
-            u.wait_input();
-            continue;
-        }
+        // Keys that wait are taken one after another before the screen is
+        // shown again, so the field keeps up with the fastest typing.
+        ui::InputServices::Command c = u.next_command(idle_button);
+        idle_button = false;
+        if (c.kind == ui::InputServices::Command::Kind::Notch) continue;
+        const bool button = c.kind == ui::InputServices::Command::Kind::Buttons;
+        const uint16_t code = button ? u.MOUSEKEYWORD() : c.key;
         switch (code) {
             case ui::key::Esc:
             case ui::MOUSERT:
@@ -91,9 +92,9 @@ std::optional<std::string> Reader::find_window(const std::string& title) {
                     offered = false;
                     // A longer text could never be found in a line the store holds.
                     if (text.size() < kHeldLineLen) text += static_cast<char>(code & 0xFF);
-                } else if (!u.KEYPRESSED() && u.MOUSEPRESSED()) {
-                    // A button that means nothing here: wait for news before looking again.
-                    u.wait_input();
+                } else {
+                    // A button that means nothing here: news first, before it counts again.
+                    idle_button = button;
                 }
                 break;
         }
@@ -101,6 +102,7 @@ std::optional<std::string> Reader::find_window(const std::string& title) {
     u.HIDEMOUSE();
     if (u.MOUSEPRESSED()) u.DELAY(ui::kButtonPauseMs);
     u.RMWIN();
+    u.accept_paste(paste);
     u.accept_wheel(wheel);
     return result;
 }

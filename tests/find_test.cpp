@@ -208,3 +208,28 @@ TEST(ViewerFind, TheWindowOffersTheLastTextAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pasted text reaches the field whole; the same keys typed in one burst
+// are held to the keyboard buffer.
+TEST(ViewerFind, ThePastedTextComesWhole) {
+    const std::string text = "line 9 and some forty characters of it";
+    for (bool pasted : {true, false}) {
+        Viewer v(100, 1, {});
+        v.con.key(key::from_char('/'), 10);
+        if (pasted)
+            v.con.paste(text, 10);
+        else
+            v.con.text(text, 10);
+        v.snap().key(key::Esc, 10);
+        v.snap().key(key::Esc, 10);
+        v.r.DISPLAYPICK();
+        ASSERT_EQ(v.shots.size(), 2u);
+        std::string want = pasted ? text : text.substr(0, kKeyBufferSize);
+        EXPECT_EQ(v.shots[0].row_text(12, 14, 13 + static_cast<int>(want.size()) + 1), want + " ")
+            << pasted;
+    }
+}
+
+}  // namespace

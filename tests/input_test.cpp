@@ -273,6 +273,41 @@ TEST(Input, KeyBufferHoldsFifteenKeysAndDropsWhatComesOnTop) {
     EXPECT_EQ(f.u.READKEYWORD(), key::from_char('x'));
 }
 
+// A pasted text is no held key: a screen that takes pastes gets it whole,
+// up to its own bound; any other screen gets the keyboard buffer's.
+TEST(Input, APastedTextIsKeptWholeWhereAScreenTakesIt) {
+    auto typed = [](Fixture& f) {
+        f.con.busy_limit = 1000;  // every key taken is a look
+        std::string s;
+        while (f.u.KEYPRESSED()) s += static_cast<char>(f.u.READKEYWORD() & 0xFF);
+        return s;
+    };
+    const std::string forty = "a pasted text of forty characters, whole";
+    {
+        Fixture f;
+        f.con.paste(forty);
+        EXPECT_EQ(typed(f), forty.substr(0, kKeyBufferSize));
+    }
+    {
+        Fixture f;
+        EXPECT_FALSE(f.u.accept_paste(true));
+        f.con.paste(forty).text("typed on top");
+        EXPECT_EQ(typed(f), forty);  // the typed keys found the buffer full
+        f.con.paste(std::string(300, 'x'), 10);
+        while (!f.u.KEYPRESSED()) f.u.wait_input();
+        EXPECT_EQ(typed(f), std::string(kPasteBufferSize, 'x'));
+    }
+    {
+        // What the field left of a paste is gone with it.
+        Fixture f;
+        f.u.accept_paste(true);
+        f.con.paste(forty);
+        while (!f.u.KEYPRESSED()) f.u.wait_input();
+        EXPECT_TRUE(f.u.accept_paste(false));
+        EXPECT_EQ(typed(f), "");
+    }
+}
+
 TEST(Input, PointerFollowsMotionAndAMoveWithinItsCellIsNoInput) {
     Fixture f;
     f.u.WRITEAT(10, 5, 15, 1, "AB");

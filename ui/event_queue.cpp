@@ -38,6 +38,15 @@ bool EventQueue::set_wheel(bool on) {
     return was;
 }
 
+bool EventQueue::set_paste(bool on) {
+    bool was = m_paste;
+    m_paste = on;
+    if (!on)
+        m_keys -= std::erase_if(
+            m_events, [](const Event& e) { return e.kind == Event::Kind::Key && e.input.pasted; });
+    return was;
+}
+
 void EventQueue::apply(const InputEvent& ev) {
     m_buttons = ev.buttons;
     m_pointer.report(ev.x, ev.y);
@@ -47,7 +56,7 @@ void EventQueue::admit(const InputEvent& ev) {
     Event e{Event::Kind::Key, ev, 0};
     switch (ev.kind) {
         case InputEvent::Kind::Key:
-            if (m_keys >= kKeyBufferSize) return;
+            if (m_keys >= (ev.pasted && m_paste ? kPasteBufferSize : kKeyBufferSize)) return;
             ++m_keys;
             break;
         case InputEvent::Kind::Wheel:

@@ -20,6 +20,10 @@ namespace ui {
 // Keys that can wait to be read, as in the PC's keyboard buffer; a key
 // that arrives while this many wait is dropped.
 constexpr std::size_t kKeyBufferSize = 15;
+// The bound above keeps held keys from coasting on; a pasted text is no
+// held key, and a screen that takes pastes gets one whole, up to this many
+// characters (more than a line holds).
+constexpr std::size_t kPasteBufferSize = 256;
 
 struct Event {
     // Button: the buttons held changed, and a button went down with it:
@@ -53,6 +57,11 @@ class EventQueue {
     void set_tracking(bool on) { m_tracking = on; }
     bool tracking() const { return m_tracking; }
     bool set_wheel(bool on);
+    // While some screen takes pasted texts (a field), the pasted keys are
+    // not held to the keyboard buffer's bound; turning it off drops the
+    // pasted keys still waiting, which were the field's. Returns whether it
+    // was on.
+    bool set_paste(bool on);
 
     // Reads what the device has, waiting for it at most timeout_ms (0:
     // only a look; kForever: no limit).
@@ -105,7 +114,7 @@ class EventQueue {
     uint64_t m_seq = 0;
     std::size_t m_keys = 0;
     std::size_t m_presses_waiting = 0;  // Button events waiting
-    bool m_tracking = false, m_wheel = false;
+    bool m_tracking = false, m_wheel = false, m_paste = false;
     uint8_t m_buttons = 0;         // after the changes taken
     uint8_t m_queued_buttons = 0;  // after the changes waiting too
 };

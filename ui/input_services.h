@@ -72,6 +72,9 @@ class InputServices {
     // it a meaning take its notches; while none does, notches are dropped.
     // Returns whether it was on before.
     bool accept_wheel(bool on) { return m_queue.set_wheel(on); }
+    // A screen with a field takes a pasted text whole; elsewhere its
+    // characters are keys like any other. Returns whether it was on.
+    bool accept_paste(bool on) { return m_queue.set_paste(on); }
     // The next waiting notch: -1 up, +1 down, 0 none.
     int take_notch();
 

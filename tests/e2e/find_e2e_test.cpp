@@ -99,4 +99,24 @@ TEST(FindE2E, AWordAcrossAnArchiveAndAHitOpened) {
     run.expect_terminal_restored();
 }
 
+// A text pasted through the terminal's bracketed paste reaches the field
+// whole, past the fifteen keys a burst of typing keeps, its line end a blank.
+TEST(FindE2E, APasteFillsTheFieldWhole) {
+    TempDir dir;
+    std::ofstream(dir.path + "/LRW-1.TXT", std::ios::binary) << plain_issue();
+    ShellRun run(dir.path);
+    Tmux& t = run.tmux;
+    ASSERT_TRUE(reach_issue_menu(t)) << t.screen_text();
+    t.send_keys({"F7"});
+    ASSERT_TRUE(wait_row(t, 11, "Find in every issue")) << t.screen_text();
+    t.tmux({"set-buffer", "row 120 the\nWombat, pasted whole"});
+    t.tmux({"paste-buffer", "-p"});
+    ASSERT_TRUE(wait_row(t, 12, "row 120 the Wombat, pasted whole")) << t.screen_text();
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(wait_row(t, 12, "was not found in any Lirrowen issue.")) << t.screen_text();
+    t.send_keys({"Escape"});  // closes the message; the issue menu takes it
+    EXPECT_EQ(run.status(), "0");
+    run.expect_terminal_restored();
+}
+
 }  // namespace

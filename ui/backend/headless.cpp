@@ -17,6 +17,17 @@ HeadlessConsole& HeadlessConsole::text(const std::string& chars, unsigned after_
     return *this;
 }
 
+HeadlessConsole& HeadlessConsole::paste(const std::string& chars, unsigned after_ms) {
+    for (char c : chars) {
+        m_script.push_back({after_ms,
+                            false,
+                            InputEvent::make_key(key::from_char(static_cast<uint8_t>(c)), true),
+                            {}});
+        after_ms = 0;
+    }
+    return *this;
+}
+
 HeadlessConsole& HeadlessConsole::mouse(uint8_t buttons, int x, int y, unsigned after_ms) {
     m_script.push_back({after_ms, false, InputEvent::make_mouse(buttons, x, y), {}});
     return *this;

@@ -47,6 +47,8 @@ class HeadlessConsole : public Console {
     // Script builders; after_ms delays the event after the previous one.
     HeadlessConsole& key(uint16_t code, unsigned after_ms = 0);
     HeadlessConsole& text(const std::string& chars, unsigned after_ms = 0);
+    // The characters of a text the terminal marked as pasted, in one burst.
+    HeadlessConsole& paste(const std::string& chars, unsigned after_ms = 0);
     HeadlessConsole& mouse(uint8_t buttons, int x, int y, unsigned after_ms = 0);
     // A notch of the wheel: -1 up, +1 down.
     HeadlessConsole& wheel(int notch, int x, int y, unsigned after_ms = 0);
