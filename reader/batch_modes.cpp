@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "reader/archive_lib.h"
 #include "reader/issue_scan.h"
 #include "reader/limits.h"
 #include "reader/matcher.h"
+#include "reader/names.h"
 #include "reader/runtime_error.h"
 #include "ui/cp437.h"
 #include "ui/strings.h"
@@ -46,7 +48,7 @@ std::string issue_name(int n) {
 }
 
 std::string in_place(const BatchContext& c) {
-    return c.place.empty() ? "in the current folder" : "in '" + c.place + "'";
+    return c.place.empty() ? "in the current folder" : "in '" + escaped(c.place) + "'";
 }
 
 // What a stop while an issue was read means, in words.
@@ -72,10 +74,12 @@ void cannot_read(BatchContext& c, int issue, const RuntimeError& e) {
             problem(e.code) + " (runtime error " + RuntimeError::three_digits(e.code) + ")");
 }
 
-void cut_note(BatchContext& c, int issue) {
+void cut_note(BatchContext& c, int issue, const IssueScan& scan) {
+    std::string only = scan.past_limit() ? std::to_string(MagazineFile::kReadLimit >> 20) + " MB"
+                                         : std::to_string(kMaxLines) + " lines and " +
+                                               std::to_string(kMaxPicks) + " articles";
     c.error("lirrowen: note: Lirrowen #" + std::to_string(issue) +
-            " is longer than this reader can hold: only its first " + std::to_string(kMaxLines) +
-            " lines and " + std::to_string(kMaxPicks) + " articles are read");
+            " is longer than this reader can hold: only its first " + only + " are read");
 }
 
 // Runs line on every line of every issue present, in order, and done after
@@ -91,7 +95,7 @@ bool each_issue(BatchContext& c, const char* procedure, Line&& line, Done&& done
             while (scan.next() && !c.out.closed()) line(n, scan);
             scan.close();
             done(n, scan);
-            if (scan.cut() && !c.out.closed()) cut_note(c, n);
+            if ((scan.cut() || scan.past_limit()) && !c.out.closed()) cut_note(c, n, scan);
         } catch (const RuntimeError& e) {
             cannot_read(c, n, e);
             all_read = false;
@@ -200,7 +204,7 @@ int print_issue(BatchContext& c, int issue, std::optional<int> article) {
     }
     c.out.flush();
     if (c.out.closed()) return 0;
-    if (scan.cut()) cut_note(c, issue);
+    if (scan.cut() || scan.past_limit()) cut_note(c, issue, scan);
     // Nothing was printed for an article the index does not have.
     if (article && *article > scan.entries()) {
         std::string lirrowen = "lirrowen: Lirrowen #" + std::to_string(issue);
@@ -270,16 +274,23 @@ int run_batch_mode(const CommandLine& cl) {
     BatchContext c{place.source ? *place.source : current_directory(), cl.place.value_or(""), out,
                    error};
     int status = 2;
-    switch (cl.action) {
-        case CommandLine::Action::List:
-            status = list_articles(c);
-            break;
-        case CommandLine::Action::Print:
-            status = print_issue(c, cl.issue, cl.article);
-            break;
-        default:
-            status = find_lines(c, cl.text);
-            break;
+    try {
+        switch (cl.action) {
+            case CommandLine::Action::List:
+                status = list_articles(c);
+                break;
+            case CommandLine::Action::Print:
+                status = print_issue(c, cl.issue, cl.article);
+                break;
+            default:
+                status = find_lines(c, cl.text);
+                break;
+        }
+    } catch (const ArchiveLibMissing& e) {
+        // An archive known by its directory, whose library cannot be loaded.
+        out.flush();
+        error(e.what());
+        return kUsageExit;
     }
     out.flush();
     if (write_error != 0) {

@@ -29,7 +29,7 @@ IssueScan::Open IssueScan::open(IssueSource& source, const std::string& name,
     m_file.close();
     m_line = m_text = {};
     m_number = m_entries = 0;
-    m_indexed = m_cut = m_done = m_index_line = false;
+    m_indexed = m_cut = m_done = m_index_line = m_past_limit = false;
     m_article = Article{};
     std::unique_ptr<ByteStream> stream;
     try {
@@ -55,6 +55,7 @@ bool IssueScan::next() {
         m_cut = true;
     }
     if (m_done) {
+        m_past_limit = m_file.cut();
         m_line = m_text = {};
         return false;
     }

@@ -49,6 +49,9 @@ class IssueScan {
     // Lines or index entries past the limits were left out (known for the
     // lines once next() has said false).
     bool cut() const { return m_cut; }
+    // The file ran on past what is read of any file (known once next() has
+    // said false).
+    bool past_limit() const { return m_past_limit; }
     uint16_t entries() const { return m_entries; }
 
     void close() { m_file.close(); }
@@ -58,6 +61,7 @@ class IssueScan {
     std::string_view m_line, m_text;
     uint16_t m_number = 0, m_entries = 0;
     bool m_indexed = false, m_cut = false, m_done = false, m_index_line = false;
+    bool m_past_limit = false;
     Article m_article;
 };
 

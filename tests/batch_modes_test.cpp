@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reader/folder_source.h"
+#include "reader/magazine_file.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/archive_maker.h"
 
@@ -185,6 +186,23 @@ TEST(BatchModes, AReaderThatGoesAwayEndsTheOutput) {
     EXPECT_EQ(reader::list_articles(c), 0);
     EXPECT_TRUE(out.closed());
     EXPECT_EQ(writes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A file that runs on past what any load reads is cut there, and said so.
+TEST(BatchModes, AFilePastTheReadLimitIsNoted) {
+    testing_support::ScratchDir dir;
+    dir.write("LRW-6.TXT", "modem\r\n");
+    std::filesystem::resize_file(dir.path() / "LRW-6.TXT", reader::MagazineFile::kReadLimit + 4096);
+    auto source = reader::folder_source(dir.path().string());
+    Outcome r = run(*source, [](auto& c) { return reader::find_lines(c, "modem"); });
+    EXPECT_EQ(r.out, "LRW-6.TXT:1:0::modem\n");
+    EXPECT_EQ(r.errors, std::vector<std::string>{
+                            "lirrowen: note: Lirrowen #6 is longer than this reader can hold: "
+                            "only its first 64 MB are read"});
 }
 
 }  // namespace
