@@ -3,6 +3,7 @@
 // word the program knows, the unknown key, a mouse report within bounds or
 // a wheel notch; and the same bytes, however they are split (each part in
 // time), decode to the same events.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         d.take(events);
     }
     if (d.deadline()) ++timeouts;
-    d.expire(now + delay + 1);
+    // Past the escape delay and past the time a paste may stand still.
+    d.expire(now + std::max(delay, term::InputDecoder::kPasteIdleMs) + 1);
     d.take(events);
     if (d.deadline()) fuzzing::fail("a sequence is still pending after its deadline");
 

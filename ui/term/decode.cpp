@@ -347,12 +347,14 @@ std::optional<uint64_t> InputDecoder::deadline() const {
 }
 
 void InputDecoder::expire(uint64_t now_ms) {
-    std::optional<uint64_t> d = deadline();
-    if (!d || now_ms < *d) return;
-    if (m_paste)
-        end_paste_early();
-    else
-        give_up();
+    // A paste given up hands its last bytes back, which may start a
+    // sequence whose time is over as well.
+    for (std::optional<uint64_t> d = deadline(); d && now_ms >= *d; d = deadline()) {
+        if (m_paste)
+            end_paste_early();
+        else
+            give_up();
+    }
 }
 
 // An unfinished sequence still counts as a key, so that "press any key"
