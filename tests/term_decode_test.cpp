@@ -171,6 +171,39 @@ TEST(TermDecode, ASequenceThatStopsShortIsGivenUpAfterTheDelay) {
     EXPECT_EQ(keys_of(out), std::vector<uint16_t>{key::PgUp});
 }
 
+TEST(TermDecode, WithNoEscapeDelayBytesReadTogetherStillFormOneKey) {
+    // ESCDELAY=0: nothing is waited for, but what was read is one key.
+    KeyTable table;
+    for (const term::KeySequence& e : table.entries()) {
+        InputDecoder d(true, {}, 0);
+        d.feed(e.seq, 7);
+        d.expire(7);
+        std::vector<InputEvent> out;
+        d.take(out);
+        EXPECT_EQ(keys_of(out), std::vector<uint16_t>{e.word}) << testing::PrintToString(e.seq);
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, uint64_t>> reads;  // bytes and when they were read
+        std::vector<uint16_t> words;
+    };
+    const Case cases[] = {
+        {"lone Esc at once", {{"\x1b", 5}}, {key::Esc}},
+        {"Alt+x", {{"\x1bx", 5}}, {key::alt('x')}},
+        {"two reads in the same moment", {{"\x1b[", 5}, {"B", 5}}, {key::Down}},
+        {"the rest a moment later", {{"\x1bO", 5}, {"B", 6}}, {key::alt('O'), key::from_char('B')}},
+    };
+    for (const Case& c : cases) {
+        InputDecoder d(true, {}, 0);
+        std::vector<InputEvent> out;
+        for (const auto& [bytes, at] : c.reads) d.feed(bytes, at);
+        d.expire(c.reads.back().second);
+        d.take(out);
+        EXPECT_EQ(keys_of(out), c.words) << c.name;
+        EXPECT_FALSE(d.deadline().has_value()) << c.name;
+    }
+}
+
 TEST(TermDecode, OverlongOrMalformedSequencesAreSwallowedWholeAsOneUnknownKey) {
     std::string many = "\x1b[";
     for (int i = 0; i < 300; ++i) many += "1;";

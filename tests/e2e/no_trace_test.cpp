@@ -131,7 +131,7 @@ TEST_P(OddEnvironment, StillAWorkingReader) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, OddEnvironment,
                          ::testing::Values("ESCDELAY=999999999", "ESCDELAY=-40", "ESCDELAY=soon",
-                                           "env -u HOME"));
+                                           "ESCDELAY=0", "env -u HOME"));
 
 // Too little memory for the heap: run-time error 203, the terminal first.
 TEST(NoTrace, TooLittleMemoryForTheHeapIsError203) {

@@ -75,14 +75,19 @@ InputDecoder::InputDecoder(bool utf8, KeyTable table, unsigned escape_delay)
     : m_utf8(utf8), m_table(std::move(table)), m_delay(std::min(escape_delay, kMaxEscapeDelayMs)) {}
 
 void InputDecoder::feed(std::string_view bytes, uint64_t now_ms) {
-    for (char c : bytes) feed(static_cast<uint8_t>(c), now_ms);
+    if (bytes.empty()) return;
+    // A sequence that stood still past its delay is over before these
+    // bytes; bytes read together always continue one another, whatever the
+    // delay (with 0 an arrow would otherwise never be more than Esc).
+    std::optional<uint64_t> d = deadline();
+    if (d && now_ms > *d) give_up();
+    m_last = now_ms;
+    for (char c : bytes) dispatch(static_cast<uint8_t>(c));
 }
 
 void InputDecoder::feed(uint8_t b, uint64_t now_ms) {
-    // A sequence that stood still past the delay is over before this byte.
-    expire(now_ms);
-    m_last = now_ms;
-    dispatch(b);
+    char c = static_cast<char>(b);
+    feed(std::string_view(&c, 1), now_ms);
 }
 
 void InputDecoder::key(uint16_t word) {

@@ -4,7 +4,9 @@
 // of bracketed paste, whose characters come out marked as pasted. Time is passed in, so a lone Esc
 // against the start of a sequence is tested without a clock: a sequence that
 // stops short waits for the escape delay after its last byte, then counts as
-// what it was so far.
+// what it was so far. The delay only bounds the wait for bytes not yet
+// read: bytes already read always continue the sequence, as they do in
+// curses with ESCDELAY=0.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +35,14 @@ class InputDecoder {
     explicit InputDecoder(bool utf8 = true, KeyTable table = {},
                           unsigned escape_delay = kDefaultEscapeDelayMs);
 
-    void feed(uint8_t b, uint64_t now_ms);
+    // Bytes read together, at now_ms. They continue a pending sequence
+    // unless its deadline passed before they came.
     void feed(std::string_view bytes, uint64_t now_ms);
+    void feed(uint8_t b, uint64_t now_ms);
     // When an unfinished sequence is given up, if one is pending.
     std::optional<uint64_t> deadline() const;
-    // Gives up an unfinished sequence whose deadline has passed.
+    // Gives up an unfinished sequence whose deadline has come: the caller
+    // has read everything there was by now_ms.
     void expire(uint64_t now_ms);
 
     // Moves the decoded events to out, in order.
