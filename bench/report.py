@@ -175,6 +175,8 @@ def table_rows(tty, gb=None):
         _get(tty, "settings", "lines") or "?"), _num(rm, "kB"), _num(lm, "kB"), r,
         "<= 1.5x less", None if r is None else r <= 1.5)
 
+    line_rows(tty, row)
+
     # loaders, against reading the file and finding its line ends
     times = gbench_times(gb)
     limit = {n: times.get("BM_ReadMemchr/lines:{}".format(n)) for n in LOAD_SIZES}
@@ -205,6 +207,53 @@ def table_rows(tty, gb=None):
     return rows
 
 
+# What a slow line shows: the whole reading session's bytes, the lag after
+# a held key at 9600 baud, and the CPU of a key (ttyline.py).
+SESSION_LIMIT = 100000
+HELD_LIMIT_S = {"PgDn": 3.0, "Down": 1.0}
+
+
+def line_rows(tty, row):
+    line = tty.get("line") or {}
+    R, L = _get(line, "summary", "reader") or {}, _get(line, "summary", "less") or {}
+    st = line.get("settings") or {}
+    rb, lb = R.get("session_bytes"), L.get("session_bytes")
+    if rb is not None:
+        row("reading session: {}, {} entries, each paged to its end: bytes".format(
+            st.get("session_issue"), st.get("entries")),
+            _with_max(rb, R.get("session_bytes_max"), "B"), _num(lb, "B"), _ratio(rb, lb),
+            "<= {} kB".format(SESSION_LIMIT // 1000),
+            (R.get("session_bytes_max") or rb) <= SESSION_LIMIT)
+        rate = (st.get("baud") or 9600) / 10.0
+        row("  the same at {} baud (bytes / {:g} B/s)".format(st.get("baud") or 9600, rate),
+            _num(rb / rate, "s"), _num(lb / rate if lb else None, "s"), _ratio(rb, lb), "-", None)
+    for key, (count, span) in sorted((st.get("held") or {}).items()):
+        r, l = _get(R, "held", key), _get(L, "held", key)
+        if r is None:
+            continue
+        limit = HELD_LIMIT_S.get(key)
+        row("{} held at {} baud ({} keys in {:g} s): lag after the last key".format(
+            key, st.get("baud"), count, span),
+            _with_max(r["lag_s"], r["lag_s_max"], "s"),
+            "-" if l is None else _with_max(l["lag_s"], l["lag_s_max"], "s"),
+            _ratio(r["lag_s"], _get(l, "lag_s")), "<= {:g} s".format(limit),
+            r["lag_s_max"] <= limit)
+        row("  bytes written meanwhile", _num(r["bytes"], "B"),
+            "-" if l is None else _num(l["bytes"], "B"), _ratio(r["bytes"], _get(l, "bytes")),
+            "-", None)
+    for key in ("Down", "Up", "PgDn", "PgUp"):
+        r, l = _get(R, "cpu_us", key), _get(L, "cpu_us", key)
+        if r is None:
+            continue
+        ratio = _ratio(r["median"], _get(l, "median"))
+        target = "<= 1.0x less" if key == "Down" else "-"
+        row("viewer {}: CPU per key (schedstat, {} keys)".format(key, r["n"]),
+            "{} (p90 {})".format(_num(r["median"], "us"), _num(r["p90"], "us")),
+            "-" if l is None else "{} (p90 {})".format(_num(l["median"], "us"),
+                                                       _num(l["p90"], "us")),
+            ratio, target, None if target == "-" or ratio is None else ratio <= 1.0)
+
+
 def render(tty, gb=None, markdown=False):
     head = ["figure (medians)", "reader", "less / limit", "ratio", "target", "met"]
     rows = table_rows(tty, gb)
@@ -212,6 +261,8 @@ def render(tty, gb=None, markdown=False):
     for name in ("reader", "less"):
         for e in _get(tty, "summary", name, "errors") or []:
             notes.append("{}: {}".format(name, e))
+        for e in _get(tty, "line", "summary", name, "errors") or []:
+            notes.append("{} (session, slow line): {}".format(name, e))
     st = tty.get("settings", {})
     host = tty.get("host", {})
     notes.append("{} interleaved runs each; {} of each viewer key, {} issue-menu and {} "

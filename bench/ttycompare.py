@@ -56,6 +56,7 @@ import find_compare  # noqa: E402
 import make_issue  # noqa: E402
 import places  # noqa: E402
 import report  # noqa: E402
+import ttyline  # noqa: E402
 
 try:
     import pyte  # type: ignore
@@ -689,6 +690,9 @@ def main(argv=None):
     p.add_argument("--json", help="write every sample and the summaries here")
     p.add_argument("--gbench", help="Google Benchmark JSON whose loader figures join the table")
     p.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    p.add_argument("--no-line", action="store_true",
+                   help="skip the reading session, the slow line and the CPU per key")
+    ttyline.add_arguments(p)
     cfg = p.parse_args(argv)
     if pyte is None:
         p.error("needs pyte: run with /usr/bin/python3 (Debian's python3-pyte)")
@@ -731,12 +735,15 @@ def main(argv=None):
                                            cfg.place_repeat, cfg.settle, log=log)
         # --find across 23 issues beside grep.
         find = None if cfg.no_find else find_compare.measure(cfg.reader, log=log)
+        line = None
+        if not cfg.no_line:
+            line = ttyline.measure(sys.modules[__name__], cfg, folder, progs, log)
         doc = {"tool": "ttycompare", "host": host_info(),
                "started": time.strftime("%Y-%m-%d %H:%M:%S %z"),
                "settings": {k: v for k, v in vars(cfg).items()
                             if k not in ("json", "keep", "gbench")},
                "summary": {name: summarise(runs[name], writes[name]) for name in runs},
-               "runs": runs, "places": place_figures, "find": find}
+               "runs": runs, "places": place_figures, "find": find, "line": line}
         if cfg.json:
             with open(cfg.json, "w") as f:
                 json.dump(doc, f, indent=1, default=lambda o: o.__dict__)
@@ -745,7 +752,8 @@ def main(argv=None):
             with open(cfg.gbench) as f:
                 gb = json.load(f)
         sys.stdout.write(report.render(doc, gb))
-        failed = any(doc["summary"][n]["errors"] for n in runs)
+        failed = any(doc["summary"][n]["errors"] for n in runs) or any(
+            v["errors"] for v in ((line or {}).get("summary") or {}).values())
         return 1 if failed else 0
     finally:
         if cfg.keep:
