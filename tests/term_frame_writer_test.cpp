@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "ui/backend/terminfo_loader.h"
@@ -18,6 +19,9 @@ using namespace ui::term;
 namespace {
 
 TermDescription described(const char* name) {
+    // The descriptions as they are, also where the tests run inside tmux.
+    unsetenv("TMUX");
+    unsetenv("STY");
     TermDescription d;
     std::string error;
     if (!terminfo::load(name, -1, d, error)) ADD_FAILURE() << name << ": " << error;
@@ -95,7 +99,7 @@ struct Config {
     int cols = 80, rows = 25;
     // Strings taken away from the description, to reach the writer's other ways.
     bool no_region = false, no_lines = false, no_erase = false, no_relative = false;
-    bool no_bce = false;
+    bool no_bce = false, no_clear = false;
 };
 
 void PrintTo(const Config& c, std::ostream* os) {
@@ -111,6 +115,7 @@ std::string config_name(const ::testing::TestParamInfo<Config>& info) {
     if (c.no_erase) n += "_noerase";
     if (c.no_relative) n += "_norelative";
     if (c.no_bce) n += "_nobce";
+    if (c.no_clear) n += "_noclear";
     for (char& ch : n)
         if (ch == '-') ch = '_';
     return n;
@@ -127,7 +132,12 @@ class WriterSession {
           m_layout(make_layout(c.cols, c.rows)),
           m_utf8(c.utf8) {
         m_writer.set_layout(m_layout);
-        m_emu.feed(m_d.enacs);
+        // What the terminal showed before: the first frame must clear it all.
+        std::string old;
+        for (int y = 0; y < c.rows; ++y)
+            old += "\x1b[" + std::to_string(y + 1) + ";1H\x1b[7m" +
+                   std::string(static_cast<std::size_t>(c.cols), '#');
+        m_emu.feed(old + "\x1b[0m\x1b[H" + m_d.enacs);
         for (int ch = 0; ch < 256; ++ch) m_glyph[ch] = expected_glyph(static_cast<uint8_t>(ch));
     }
 
@@ -135,7 +145,7 @@ class WriterSession {
         std::string out;
         FrameWriter::Frame f{s.cells, s.blink, s.cursor_visible(), s.cursor_x, s.cursor_y};
         m_writer.write(f, out);
-        m_emu.feed(out);
+        m_emu.feed(anywhere_after_region(out));
         return out;
     }
 
@@ -188,16 +198,33 @@ class WriterSession {
     const TermDescription& description() const { return m_d; }
 
   private:
+    // Where the cursor is after the scroll region is set, the description
+    // does not say: the emulator is made to leave it somewhere else than
+    // home, which it would go to itself.
+    static std::string anywhere_after_region(const std::string& bytes) {
+        std::string out;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            out.push_back(bytes[i]);
+            if (bytes[i] != 'r' || out.size() < 3) continue;
+            std::size_t at = out.rfind("\x1b[");
+            if (at != std::string::npos &&
+                out.find_first_not_of("0123456789;", at + 2) == out.size() - 1)
+                out += "\x1b[13;40H";
+        }
+        return out;
+    }
+
     static TermDescription adjusted(const Config& c) {
         TermDescription d = described(c.name);
         if (c.no_region) d.csr = {};
-        if (c.no_lines) d.il = d.dl = {};
+        if (c.no_lines) d.il = d.dl = {}, d.il1.clear(), d.dl1.clear();
         if (c.no_erase) d.ech = {}, d.el.clear();
         if (c.no_relative) {
             d.cub1.clear(), d.cuf1.clear(), d.cuu1.clear(), d.cud1.clear(), d.cr.clear();
             d.cub = d.cuf = d.cuu = d.cud = d.hpa = d.vpa = {};
         }
         if (c.no_bce) d.bce = false;
+        if (c.no_clear) d.clear.clear(), d.ed.clear(), d.el.clear();
         return d;
     }
 
@@ -327,7 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Config{"vt100", false, 100, 30}, Config{"xterm-256color", true, 80, 25, true},
                       Config{"xterm-256color", true, 100, 30, true},
                       Config{"xterm-256color", true, 80, 25, true, true, true, true},
-                      Config{"xterm-256color", true, 80, 25, false, false, false, false, true}),
+                      Config{"xterm-256color", true, 80, 25, false, false, false, false, true},
+                      Config{"xterm-256color", true, 100, 30, false, false, false, false, false,
+                             true},
+                      Config{"vt100", false, 90, 27, false, false, true, false, false, true},
+                      Config{"linux", true, 81, 25, false, false, false, false, false, true}),
     config_name);
 
 // A viewer-like screen: a frame around text, a title and a status row.
@@ -339,8 +370,14 @@ Screen framed_text(int first_line) {
         s.at(2, y) = Cell{0xB3, 0x1F};
         s.at(79, y) = Cell{0xB3, 0x1F};
         if (y == 2 || y == 24) continue;
-        std::string line = "  line " + std::to_string(first_line + y - 3) + " of the text, " +
-                           std::string(static_cast<std::size_t>((first_line + y) % 40), '.');
+        // Prose, different on every line, as a text is.
+        static const char* kWords[] = {"reader", "modem", "the",   "night", "of",   "board",
+                                       "screen", "and",   "issue", "a",     "page", "letters"};
+        int no = first_line + y - 3;
+        std::string line = "  " + std::to_string(no);
+        for (unsigned k = static_cast<unsigned>(no) * 2654435761u; line.size() < 20u + no % 50;
+             k = k * 1103515245u + 12345u)
+            line += std::string(" ") + kWords[(k >> 16) % 12];
         for (int x = 3; x <= 78; ++x)
             s.at(x, y) = Cell{x - 3 < static_cast<int>(line.size())
                                   ? static_cast<uint8_t>(line[static_cast<std::size_t>(x - 3)])
@@ -350,19 +387,129 @@ Screen framed_text(int first_line) {
     return s;
 }
 
-TEST(FrameWriterBytes, OneLineScrollUsesTheRegionAndCostsLittle) {
-    for (const char* name : {"xterm-256color", "tmux-256color", "linux"}) {
-        WriterSession w(Config{name, true});
-        std::string full = w.show(framed_text(1));
-        std::string down = w.show(framed_text(2));
-        ASSERT_TRUE(w.shows(framed_text(2))) << name;
-        EXPECT_NE(down.find(w.description().csr(2, 22)), std::string::npos) << name;
-        EXPECT_LT(down.size() * 10, full.size())
-            << name << ": " << down.size() << " of " << full.size();
-        std::string up = w.show(framed_text(1));
-        ASSERT_TRUE(w.shows(framed_text(1))) << name;
-        EXPECT_LT(up.size() * 10, full.size()) << name;
+// The viewer's text with a slider in the frame's right column.
+Screen with_slider(Screen s, int row) {
+    s.at(79, row) = Cell{0xB2, 0x1F};
+    return s;
+}
+
+// Rows 2-10 of one text and 13-23 of another, as two panes that scroll apart.
+Screen two_panes(int top_first, int bottom_first) {
+    Screen s = framed_text(top_first), b = framed_text(bottom_first);
+    for (int y = 13; y <= 23; ++y)
+        for (int x = 1; x <= 80; ++x) s.at(x, y) = b.at(x, y);
+    for (int x = 3; x <= 78; ++x) s.at(x, 12) = Cell{0xC4, 0x1F};
+    return s;
+}
+
+Screen highlighted(Screen s, int row) {
+    for (int x = 3; x <= 78; ++x) s.at(x, row).attr = 0x4F;
+    return s;
+}
+
+// Scroll set-ups in the bytes: a region other than the whole terminal, or
+// lines deleted (the one step the other way always has).
+int scrolls(const std::string& bytes) {
+    int n = 0;
+    for (std::size_t i = 0; (i = bytes.find("\x1b[", i)) != std::string::npos; ++i) {
+        std::size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+        if (end == std::string::npos) break;
+        std::string params = bytes.substr(i + 2, end - i - 2);
+        if ((bytes[end] == 'r' && params != "1;25") || bytes[end] == 'M') ++n;
     }
+    return n;
+}
+
+TEST(FrameWriterBytes, RowsThatMovedAreScrolledWhereThatIsShorter) {
+    struct Case {
+        const char* what;
+        Screen before, after;
+        int scrolls;
+    };
+    const Case cases[] = {
+        {"text up a line", framed_text(1), framed_text(2), 1},
+        {"text down a line", framed_text(2), framed_text(1), 1},
+        {"text up three lines", framed_text(1), framed_text(4), 1},
+        {"two panes apart", two_panes(5, 5), two_panes(6, 3), 2},
+        {"a slider that moved on the way", with_slider(framed_text(1), 10),
+         with_slider(framed_text(2), 11), 1},
+        {"a highlight that moved", highlighted(framed_text(1), 5), highlighted(framed_text(1), 6),
+         0},
+    };
+    for (const char* name : {"xterm-256color", "tmux-256color", "linux"})
+        for (const Case& c : cases) {
+            WriterSession w(Config{name, true});
+            std::string full = w.show(c.before);
+            std::string bytes = w.show(c.after);
+            ASSERT_TRUE(w.shows(c.after)) << name << ", " << c.what << ": " << escaped(bytes);
+            EXPECT_EQ(scrolls(bytes), c.scrolls)
+                << name << ", " << c.what << ": " << escaped(bytes);
+            // Against writing every changed row where it is.
+            Config in_place{name, true};
+            in_place.no_region = in_place.no_lines = true;
+            WriterSession p(in_place);
+            p.show(c.before);
+            std::string written = p.show(c.after);
+            if (c.scrolls > 0)
+                EXPECT_LT(bytes.size(), written.size())
+                    << name << ", " << c.what << ": " << bytes.size() << " against "
+                    << written.size();
+            else
+                EXPECT_EQ(bytes, written) << name << ", " << c.what;
+        }
+}
+
+TEST(FrameWriterBytes, ARegionIsSetWithNoWriteInTheLastColumnPending) {
+    // Terminals differ on whether setting a region ends a pending wrap.
+    Config c{"xterm-256color", true};
+    c.no_lines = true;
+    WriterSession w(c);
+    Screen s = framed_text(1);
+    w.show(s);
+    s.at(80, 1) = Cell{'!', 0x4F};  // the frame's last write: the last column, pending
+    w.show(s);
+    Screen next = framed_text(2);
+    next.at(80, 1) = s.at(80, 1);
+    std::string bytes = w.show(next);
+    ASSERT_TRUE(w.shows(next));
+    const TermDescription& d = w.description();
+    EXPECT_EQ(bytes.find(d.cr + d.csr(2, 22)), 0u) << escaped(bytes);
+}
+
+TEST(FrameWriterBytes, ARunOfOneGlyphIsRepeatedOnlyWhereTheDescriptionSaysSo) {
+    Screen s;
+    for (int x = 1; x <= 80; ++x) s.at(x, 1) = Cell{0xB0, 0x30}, s.at(x, 2) = Cell{0xCD, 0x4F};
+    for (int x = 1; x <= 40; ++x) s.at(x, 3) = Cell{0xC4, 0x1F};
+    auto repeats = [](const std::string& bytes) {
+        for (std::size_t i = 0; (i = bytes.find("\x1b[", i)) != std::string::npos; ++i) {
+            std::size_t end = bytes.find_first_not_of("0123456789", i + 2);
+            if (end != std::string::npos && end > i + 2 && bytes[end] == 'b') return true;
+        }
+        return false;
+    };
+    for (const char* name : {"xterm-256color", "tmux-256color", "screen-256color"})
+        for (bool utf8 : {true, false}) {
+            WriterSession w(Config{name, utf8});
+            std::string bytes = w.show(s);
+            ASSERT_TRUE(w.shows(s)) << name;
+            bool declared = w.description().rep.present();
+            EXPECT_EQ(repeats(bytes), declared) << name << ": " << escaped(bytes);
+            if (declared && utf8) {
+                EXPECT_NE(bytes.find("░\x1b[79b"), std::string::npos) << escaped(bytes);
+                EXPECT_NE(bytes.find("═\x1b[79b"), std::string::npos) << escaped(bytes);
+            }
+        }
+    // A repeat in another form than the ECMA-48 one says nothing of a
+    // character of several bytes: none is used.
+    TermDescription d = described("xterm-256color");
+    d.rep = ParamString("\x1b[%p2%db%p1%c", [](const std::string&, int a, int b) {
+        return "\x1b[" + std::to_string(b) + "b" + std::string(1, static_cast<char>(a));
+    });
+    FrameWriter writer(d, true, colour_setup(256, 256, true, d.name));
+    writer.set_layout(make_layout(80, 25));
+    std::string out;
+    writer.write(FrameWriter::Frame{s.cells, true, false, 1, 1}, out);
+    EXPECT_FALSE(repeats(out)) << escaped(out);
 }
 
 TEST(FrameWriterBytes, NoByteOfTheCellsReachesTheTerminalAsItIs) {

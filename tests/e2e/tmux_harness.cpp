@@ -224,6 +224,9 @@ Tmux::Tmux(const std::vector<std::string>& argv, const Session& s)
     cmd.insert(cmd.end(),
                {"--", "env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin",
                 std::string("HOME=") + (home ? home : "/tmp"), "TERM=" + s.term, "ESCDELAY=25"});
+    // As tmux sets it in every pane, so that a program can tell it runs
+    // inside; a tmux client in a pane would take itself for nested.
+    if (argv.empty() || argv[0] != "tmux") cmd.push_back("TMUX=" + m_socket + ",0,0");
     if (!s.lang.empty()) cmd.push_back("LANG=" + s.lang);
     cmd.insert(cmd.end(), s.env.begin(), s.env.end());
     cmd.insert(cmd.end(), argv.begin(), argv.end());

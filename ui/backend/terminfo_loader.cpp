@@ -143,6 +143,8 @@ bool load(const char* name, int fd, term::TermDescription& d, std::string& error
     d.clear = str("clear");
     d.ind = str("ind");
     d.ri = str("ri");
+    d.il1 = str("il1");
+    d.dl1 = str("dl1");
     d.smacs = str("smacs");
     d.rmacs = str("rmacs");
     d.enacs = str("enacs");
@@ -175,6 +177,10 @@ bool load(const char* name, int fd, term::TermDescription& d, std::string& error
     d.csr = param("csr");
     d.indn = param("indn");
     d.rin = param("rin");
+    // tmux ignores a repeat after a character of several bytes, and GNU
+    // screen has none, whatever the description of the terminal around
+    // them says; they tell a program inside them by these variables.
+    if (std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr) d.rep = param("rep");
     d.setaf = param("setaf");
     d.setab = param("setab");
     d.keys = terminfo_keys();

@@ -10,14 +10,6 @@ namespace ui::term {
 
 namespace {
 
-// Unchanged cells between two changes are written again rather than
-// skipped when that is shorter; past this many a move always wins.
-constexpr int kMaxBridge = 8;
-// Rough costs in bytes, to weigh a scroll against writing the changes: a
-// cursor move, and setting the scroll region, going there and back.
-constexpr int kMoveCost = 6;
-constexpr int kScrollCost = 24;
-
 // The parameters of an ECMA-48 SGR sequence ("\E[1m" gives "1").
 bool sgr_params(const std::string& s, std::string& params) {
     if (s.size() < 3 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return false;
@@ -40,17 +32,6 @@ bool split_reset(const std::string& s, std::string& tail) {
     return false;
 }
 
-uint64_t row_hash(const void* p, std::size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, static_cast<const char*>(p) + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
 std::string repeat(const std::string& s, int n) {
     std::string out;
     out.reserve(s.size() * static_cast<std::size_t>(n));
@@ -64,6 +45,7 @@ FrameWriter::FrameWriter(const TermDescription& d, bool utf8, const ColourSetup&
     set_up_renditions(colours);
     set_up_glyphs(utf8);
     set_up_sgr();
+    set_up_repeat();
 }
 
 void FrameWriter::set_up_renditions(const ColourSetup& colours) {
@@ -91,6 +73,24 @@ void FrameWriter::set_up_renditions(const ColourSetup& colours) {
 }
 
 void FrameWriter::set_up_glyphs(bool utf8) {
+    if (utf8) {
+        // Every byte its own glyph, but the blanks 0, 32 and 255.
+        static constexpr std::array<Glyph, 256> kUtf8 = [] {
+            std::array<Glyph, 256> t{};
+            for (int c = 0; c < 256; ++c) {
+                Utf8Glyph u = cp437_utf8_glyph(static_cast<uint8_t>(c));
+                Glyph& g = t[static_cast<std::size_t>(c)];
+                for (int i = 0; i < 4; ++i) g.bytes[i] = i < u.len ? u.bytes[i] : '\0';
+                g.len = u.len;
+                g.blank = u.len == 1 && u.bytes[0] == ' ';
+                g.canon = static_cast<uint8_t>(g.blank ? ' ' : c);
+            }
+            return t;
+        }();
+        m_glyphs = kUtf8;
+        m_space_neutral = false;
+        return;
+    }
     // The line-drawing letters the terminal has, and what it wants sent for them.
     std::array<char, 128> acs_map{};
     bool have_acs = !m_d.smacs.empty() && !m_d.rmacs.empty();
@@ -100,30 +100,29 @@ void FrameWriter::set_up_glyphs(bool utf8) {
         if (from < 128 && to >= 0x20 && to < 0x7F) acs_map[from] = static_cast<char>(to);
     }
     m_space_neutral = m_d.smacs == "\x0e" || m_d.smacs == "\x1b(0";
+    // The first byte drawn as each character, in and out of the line-drawing set.
+    std::array<int16_t, 256> first;
+    first.fill(-1);
     for (int c = 0; c < 256; ++c) {
-        Glyph& g = m_glyphs[c];
-        std::string bytes;
-        if (utf8) {
-            bytes = cp437_utf8(static_cast<uint8_t>(c));
-        } else {
-            Standin s = cp437_standin(static_cast<uint8_t>(c));
-            char mapped = s.acs != 0 ? acs_map[static_cast<unsigned char>(s.acs)] : 0;
-            g.acs = mapped != 0;
-            char ch = g.acs ? mapped : s.ascii;
-            bytes.assign(1, ch >= 0x20 && ch < 0x7F ? ch : ' ');
-        }
-        std::copy(bytes.begin(), bytes.end(), g.bytes);
-        g.len = static_cast<uint8_t>(bytes.size());
-        g.blank = !g.acs && bytes == " ";
-        g.canon = static_cast<uint8_t>(c);
-        for (int e = 0; e < c; ++e) {
-            const Glyph& o = m_glyphs[e];
-            if (o.acs == g.acs && std::string(o.bytes, o.len) == bytes) {
-                g.canon = static_cast<uint8_t>(e);
-                break;
-            }
-        }
+        Glyph& g = m_glyphs[static_cast<std::size_t>(c)];
+        Standin s = cp437_standin(static_cast<uint8_t>(c));
+        char mapped = s.acs != 0 ? acs_map[static_cast<unsigned char>(s.acs)] : 0;
+        g.acs = mapped != 0;
+        char ch = g.acs ? mapped : s.ascii;
+        ch = ch >= 0x20 && ch < 0x7F ? ch : ' ';
+        g.bytes[0] = ch;
+        g.len = 1;
+        g.blank = !g.acs && ch == ' ';
+        int16_t& f = first[static_cast<std::size_t>((g.acs ? 128 : 0) + ch)];
+        if (f < 0) f = static_cast<int16_t>(c);
+        g.canon = static_cast<uint8_t>(f);
     }
+}
+
+void FrameWriter::set_up_repeat() {
+    // Only the ECMA-48 form, the character and then CSI count-1 b, repeats
+    // whatever character came before it, one of several bytes included.
+    m_rep = m_d.rep.present() && m_d.rep('A', 3) == "A\x1b[2b" && m_d.rep('z', 300) == "z\x1b[299b";
 }
 
 void FrameWriter::set_up_sgr() {
@@ -147,16 +146,27 @@ void FrameWriter::set_up_sgr() {
     }
     if (m_csi_sgr) {
         m_reset_tail = reset_tail;
-        return;
+    } else {
+        // Not all in ECMA-48 form: the description's own strings, one by one.
+        m_reset_tail = m_d.sgr0;
+        m_bold_p = m_d.bold;
+        m_blink_p = m_d.blink;
+        m_rev_p = m_d.rev;
+        for (const Rend& r : m_rends) {
+            if (r.fg >= 0) m_fg_p[r.fg] = m_d.setaf(r.fg);
+            if (r.bg >= 0) m_bg_p[r.bg] = m_d.setab(r.bg);
+        }
     }
-    // Not all in ECMA-48 form: the description's own strings, one by one.
-    m_reset_tail = m_d.sgr0;
-    m_bold_p = m_d.bold;
-    m_blink_p = m_d.blink;
-    m_rev_p = m_d.rev;
-    for (const Rend& r : m_rends) {
-        if (r.fg >= 0) m_fg_p[r.fg] = m_d.setaf(r.fg);
-        if (r.bg >= 0) m_bg_p[r.bg] = m_d.setab(r.bg);
+    // What a change to each rendition costs at most, for weighing scrolls.
+    const std::size_t frame = m_csi_sgr ? 3 : 0;
+    m_sgr_size.assign(m_rends.size(), 0);
+    for (std::size_t i = 0; i < m_rends.size(); ++i) {
+        const Rend& r = m_rends[i];
+        std::size_t n = frame + (r.fg >= 0 ? m_fg_p[r.fg].size() + 1 : 0) +
+                        (r.bg >= 0 ? m_bg_p[r.bg].size() + 1 : 0) +
+                        (r.bold ? m_bold_p.size() + 1 : 0) + (r.blink ? m_blink_p.size() + 1 : 0) +
+                        (r.reverse ? m_rev_p.size() + 1 : 0);
+        m_sgr_size[i] = static_cast<uint16_t>(std::min<std::size_t>(n, 0xFFFF));
     }
 }
 
@@ -272,15 +282,20 @@ bool FrameWriter::horizontal(int from, int to, std::string& s) const {
 }
 
 std::string FrameWriter::move_string(int tx, int ty) const {
+    return move_string_from(Pass{m_rend, m_known, m_pending, m_cx, m_cy}, tx, ty);
+}
+
+std::string FrameWriter::move_string_from(const Pass& at, int tx, int ty) const {
     std::string best = m_d.cup(ty, tx);
-    if (!m_known) return best;
+    if (!at.known) return best;
+    if (!at.pending && at.x == tx && at.y == ty) return {};
     std::string s;
     // After a write in the last column only a return or an address is
     // certain: terminals differ on where a relative move starts from there.
-    if (!m_pending && vertical(m_cy, ty, s) && horizontal(m_cx, tx, s) && s.size() < best.size())
+    if (!at.pending && vertical(at.y, ty, s) && horizontal(at.x, tx, s) && s.size() < best.size())
         best = s;
     s = m_d.cr;
-    if (!m_d.cr.empty() && vertical(m_cy, ty, s) && horizontal(0, tx, s) && s.size() < best.size())
+    if (!m_d.cr.empty() && vertical(at.y, ty, s) && horizontal(0, tx, s) && s.size() < best.size())
         best = s;
     return best;
 }
@@ -303,11 +318,11 @@ void FrameWriter::move_to(int tx, int ty, std::string& out) {
 void FrameWriter::go_to(int x, int y, const TCell* want, std::string& out) {
     int tx = m_layout.left + x, ty = m_layout.top + y;
     int sx = m_cx - m_layout.left;
-    if (m_known && !m_pending && m_cy == ty && sx >= 0 && sx < x && x - sx <= kMaxBridge &&
-        m_rend >= 0) {
+    if (m_known && !m_pending && m_cy == ty && sx >= 0 && sx < x && m_rend >= 0) {
+        const std::size_t move = move_string(tx, ty).size();
         std::size_t cost = 0;
         bool ok = true;
-        for (int i = sx; i < x && ok; ++i) {
+        for (int i = sx; i < x && ok && cost <= move; ++i) {
             const TCell& c = want[i];
             const Glyph& g = m_glyphs[c.glyph];
             bool rend_ok =
@@ -318,7 +333,7 @@ void FrameWriter::go_to(int x, int y, const TCell* want, std::string& out) {
             ok = rend_ok && acs_ok;
             cost += g.len;
         }
-        if (ok && cost <= move_string(tx, ty).size()) {
+        if (ok && cost <= move) {
             for (int i = sx; i < x; ++i) {
                 const Glyph& g = m_glyphs[want[i].glyph];
                 out.append(g.bytes, g.len);
@@ -357,6 +372,11 @@ void FrameWriter::put(int tx, int ty, const TCell& c, std::string& out) {
     if (margins_off) out += m_d.rmam;
     out.append(g.bytes, g.len);
     if (margins_off) out += m_d.smam;
+    advance(tx, margins_off);
+}
+
+// Where the cursor is after a write in terminal column tx.
+void FrameWriter::advance(int tx, bool margins_off) {
     if (tx < m_layout.cols - 1) {
         m_cx = tx + 1;
     } else if (margins_off || !m_d.am) {
@@ -369,28 +389,50 @@ void FrameWriter::put(int tx, int ty, const TCell& c, std::string& out) {
     }
 }
 
-bool FrameWriter::try_erase(int x, int y, const TCell* want, std::string& out) {
+// Cells from x on that show alike: one glyph in one rendition, or blanks
+// of one look.
+int FrameWriter::run_length(const TCell* want, int x) const {
+    const TCell& w = want[x];
+    int n = 1;
+    if (m_glyphs[w.glyph].blank && m_rends[w.rend].erase >= 0) {
+        const int key = m_rends[w.rend].erase;
+        while (x + n < kCols && blank_of(want[x + n], key)) ++n;
+    } else {
+        while (x + n < kCols && want[x + n] == w) ++n;
+    }
+    return n;
+}
+
+// Blanks erased without writing them, where that is shorter than writing
+// or repeating them and the colour is certain; the cursor stays.
+bool FrameWriter::try_erase(int x, int y, int run, const TCell* want, std::string& out) {
     const TCell& w = want[x];
     int key = m_rends[w.rend].erase;
     if (!m_glyphs[w.glyph].blank || key < 0) return false;
     // Without erase in the current background, only the default background
     // is certain, and only with the default rendition.
     if (!m_d.bce && key != 0) return false;
-    int n = 1;
-    while (x + n < kCols && m_glyphs[want[x + n].glyph].blank &&
-           m_rends[want[x + n].rend].erase == key)
-        ++n;
-    bool to_end = x + n == kCols;
+    const TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
+    int changed = run;
+    while (changed > 1 && same(shown[x + changed - 1], want[x + changed - 1])) --changed;
+    bool to_end = x + run == kCols;
     bool edge = m_layout.left + kCols == m_layout.cols;
     bool use_el = to_end && !m_d.el.empty() && (edge || key == 0);
-    std::size_t cost;
-    if (use_el)
-        cost = m_d.el.size();
-    else if (m_d.ech.present())
-        cost = m_d.ech.size(n) + (to_end ? 0 : m_d.cuf.size(n));
-    else
-        return false;
-    if (cost >= static_cast<std::size_t>(n)) return false;
+    if (!use_el && !m_d.ech.present()) return false;
+    // Erasing leaves the cursor where it is, writing moves it on: each way
+    // with the step to the next change of the row, if there is one.
+    int next = x + run;
+    while (next < kCols && same(shown[next], want[next])) ++next;
+    auto step = [&](int from) -> std::size_t {
+        if (next == kCols || from == next) return 0;
+        std::size_t hpa = m_d.hpa.present() ? m_d.hpa.size(m_layout.left + next) : SIZE_MAX;
+        return std::min(m_d.cuf.present() ? m_d.cuf.size(next - from) : SIZE_MAX, hpa);
+    };
+    std::size_t cost = (use_el ? m_d.el.size() : m_d.ech.size(run)) + step(x);
+    std::size_t plain = static_cast<std::size_t>(changed) + step(x + changed);
+    std::size_t rep =
+        m_rep && changed > 1 ? 1 + repeat_size(changed) + step(x + changed) : SIZE_MAX;
+    if (cost >= plain || cost > rep) return false;
     uint16_t via = kDefault;
     if (m_d.bce)
         via = m_rend >= 0 && m_rends[static_cast<std::size_t>(m_rend)].erase == key
@@ -400,10 +442,38 @@ bool FrameWriter::try_erase(int x, int y, const TCell* want, std::string& out) {
     if (use_el)
         out += m_d.el;
     else
-        m_d.ech.append(out, n);
-    TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
-    for (int i = x; i < x + n; ++i) shown[i] = want[i];
+        m_d.ech.append(out, run);
+    TCell* row = &m_shown[static_cast<std::size_t>(y * kCols)];
+    for (int i = x; i < x + run; ++i) row[i] = want[i];
     return true;
+}
+
+// A run of one glyph as the glyph and a repeat, where the description has
+// the repeat and that is shorter; the number of cells written, or 0.
+int FrameWriter::try_repeat(int x, int y, int run, const TCell* want, std::string& out) {
+    if (!m_rep) return 0;
+    const TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
+    const int whole = run;
+    while (run > 1 && same(shown[x + run - 1], want[x + run - 1])) --run;
+    const int tx = m_layout.left + x, ty = m_layout.top + y;
+    // The bottom-right cell may need a way of its own (see put).
+    if (bottom_right(tx + run - 1, ty) && m_d.am && !m_d.xenl) --run;
+    // A repeat that leaves the cursor in the last column without writing
+    // it makes libvterm wrap the next character: the last column too, where
+    // it looks the same, else one cell less.
+    if (tx + run == m_layout.cols - 1)
+        run =
+            run < whole && !(bottom_right(tx + run, ty) && m_d.am && !m_d.xenl) ? run + 1 : run - 1;
+    const Glyph& g = m_glyphs[want[x].glyph];
+    if (run < 2 || g.len + repeat_size(run) >= static_cast<std::size_t>(run) * g.len) return 0;
+    put(tx, ty, want[x], out);
+    out += "\x1b[";
+    out += std::to_string(run - 1);
+    out.push_back('b');
+    advance(tx + run - 1, false);
+    TCell* row = &m_shown[static_cast<std::size_t>(y * kCols)];
+    for (int i = x; i < x + run; ++i) row[i] = want[i];
+    return run;
 }
 
 void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
@@ -415,13 +485,18 @@ void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
         if (x == kCols) return;
         go_to(x, y, want, out);
         while (x < kCols) {
-            if (try_erase(x, y, want, out)) {
-                for (; x < kCols && same(shown[x], want[x]); ++x) shown[x] = want[x];
-                break;
+            int run = run_length(want, x);
+            if (try_erase(x, y, run, want, out)) {
+                x += run;
+                break;  // the cursor stayed behind
             }
-            put(m_layout.left + x, m_layout.top + y, want[x], out);
-            shown[x] = want[x];
-            ++x;
+            if (int done = try_repeat(x, y, run, want, out); done > 0) {
+                x += done;
+            } else {
+                put(m_layout.left + x, m_layout.top + y, want[x], out);
+                shown[x] = want[x];
+                ++x;
+            }
             if (x < kCols && same(shown[x], want[x])) break;
         }
     }
@@ -429,18 +504,45 @@ void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
 
 void FrameWriter::clear_all(uint16_t with, std::string& out) {
     rendition(with, out);
+    bool corner_left = false;
     if (!m_d.clear.empty()) {
         out += m_d.clear;
     } else if (!m_d.ed.empty()) {
         out += m_d.cup(0, 0) + m_d.ed;
-    } else {
+    } else if (!m_d.el.empty()) {
         for (int r = 0; r < m_layout.rows; ++r) out += m_d.cup(r, 0) + m_d.el;
+    } else {
+        // Nothing erases: every cell written blank, or old contents would
+        // stay in the margins of a larger terminal.
+        const bool ech = m_d.ech.present() && (m_d.bce || with == kDefault);
+        acs(false, out);
+        for (int r = 0; r < m_layout.rows; ++r) {
+            m_d.cup.append(out, r, 0);
+            if (ech) {
+                m_d.ech.append(out, m_layout.cols);
+                continue;
+            }
+            int n = m_layout.cols;
+            // A write in the bottom-right cell would scroll the terminal.
+            bool corner = r == m_layout.rows - 1 && m_d.am && !m_d.xenl;
+            if (corner) --n;
+            if (m_rep && n > 2)  // a repeat never leaves the cursor in the last column
+                out += " \x1b[" + std::to_string(n - 2) + "b ";
+            else
+                out.append(static_cast<std::size_t>(n), ' ');
+            if (corner && !m_d.rmam.empty() && !m_d.smam.empty())
+                out += m_d.rmam + " " + m_d.smam;
+            else
+                corner_left = corner_left || corner;
+        }
     }
     m_known = false;
     m_pending = false;
     // The usual clear starts by going home.
     if (!m_d.clear.empty() && !m_d.home.empty() && m_d.clear.rfind(m_d.home, 0) == 0) home();
     m_shown.fill(TCell{m_glyphs[' '].canon, 0, with});
+    if (corner_left && bottom_right(m_layout.left + kCols - 1, m_layout.top + kRows - 1))
+        m_shown.back() = TCell{};
     m_full = false;
 }
 
@@ -449,7 +551,7 @@ void FrameWriter::clear_all(uint16_t with, std::string& out) {
 // they need not be written at all.
 uint16_t FrameWriter::clear_colour(const std::array<TCell, kCols * kRows>& want) const {
     if (!m_d.bce || m_layout.cols != kCols || m_layout.rows != kRows) return kDefault;
-    std::unordered_map<uint16_t, int> count;
+    std::vector<int> count(m_rends.size());
     uint16_t best = kDefault;
     int best_n = 0;
     for (const TCell& c : want) {
@@ -481,133 +583,6 @@ void FrameWriter::home() {
     m_pending = false;
 }
 
-int FrameWriter::row_cost(const TCell* shown, const TCell* want) const {
-    int cost = 0;
-    bool in_run = false;
-    for (int x = 0; x < kCols; ++x) {
-        bool changed = !same(shown[x], want[x]);
-        cost += changed ? (in_run ? 1 : kMoveCost + 1) : 0;
-        in_run = changed;
-    }
-    // No more than writing the row whole.
-    return std::min(cost, kMoveCost + kCols);
-}
-
-bool FrameWriter::scroll(const std::array<TCell, kCols * kRows>& want, std::string& out) {
-    bool by_region = m_d.csr.present() && !m_d.ind.empty() && !m_d.ri.empty();
-    bool by_lines = m_d.il.present() && m_d.dl.present();
-    if (!by_region && !by_lines) return false;
-
-    auto wrow = [&](int y) { return &want[static_cast<std::size_t>(y * kCols)]; };
-    auto srow = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
-    std::array<uint64_t, kRows> hw{}, hs{};
-    std::array<bool, kRows> known{};
-    // What writing each row's changes would cost, roughly: a move and the
-    // cells of every stretch of changes.
-    std::array<int, kRows> cost{};
-    int changed_rows = 0;
-    for (int y = 0; y < kRows; ++y) {
-        hw[y] = row_hash(wrow(y), sizeof(TCell) * kCols);
-        hs[y] = row_hash(srow(y), sizeof(TCell) * kCols);
-        known[y] = std::none_of(srow(y), srow(y) + kCols,
-                                [](const TCell& c) { return c.rend == kUnknown; });
-        if (hw[y] == hs[y]) continue;
-        ++changed_rows;
-        cost[y] = row_cost(srow(y), wrow(y));
-    }
-    if (changed_rows < 2) return false;
-    // The block of rows that moved by n whose scrolling saves the most. A
-    // row may come along that moved with a few changes (a pointer, a
-    // slider, a highlight) for a shift of a row or two; for longer shifts
-    // only rows that moved unchanged count.
-    constexpr int kNear = 2;
-    int best_net = 0, best_a = 0, best_b = -1, best_n = 0;
-    for (int dir = -1; dir <= 1; dir += 2)
-        for (int n = 1; n < kRows; ++n) {
-            std::array<int, kRows + 1> sum{};    // prefix sums of each row's gain
-            std::array<int, kRows + 1> exact{};  // and of the rows that moved unchanged
-            std::array<bool, kRows> ok{};
-            for (int y = 0; y < kRows; ++y) {
-                // dir -1: the rows moved up, their source is below them.
-                int from = dir < 0 ? y + n : y - n;
-                int gain = 0;
-                ok[y] = from >= 0 && from < kRows && known[from];
-                bool same_row = ok[y] && hw[y] == hs[from];
-                if (same_row) {
-                    gain = cost[y];
-                } else if (ok[y] && n <= kNear) {
-                    // Only a row that is nearly the same once moved: a guess
-                    // at small gains over text that changed anyway loses.
-                    int moved = row_cost(srow(from), wrow(y));
-                    ok[y] = moved * 4 <= cost[y] || cost[y] == 0;
-                    gain = cost[y] - moved;
-                } else {
-                    ok[y] = false;
-                }
-                sum[y + 1] = sum[y] + gain;
-                exact[y + 1] = exact[y] + (same_row ? 1 : 0);
-            }
-            for (int a = 0; a < kRows; ++a)
-                for (int b = a; b < kRows && ok[a] && ok[b]; ++b) {
-                    // Most of a block moved unchanged, or it is no block.
-                    if ((exact[b + 1] - exact[a]) * 2 < b - a + 1) continue;
-                    int gain = sum[b + 1] - sum[a];
-                    // The rows the scroll empties must be written in full.
-                    int v0 = dir < 0 ? b + 1 : a - n;
-                    if (v0 < 0 || v0 + n > kRows) continue;
-                    for (int r = v0; r < v0 + n; ++r) gain -= kMoveCost + kCols - cost[r];
-                    int net = gain - kScrollCost - n;
-                    if (net > best_net) {
-                        best_net = net;
-                        best_a = a;
-                        best_b = b;
-                        best_n = dir * n;
-                    }
-                }
-        }
-    if (best_b < best_a) return false;
-    int n = best_n < 0 ? -best_n : best_n;
-    bool up = best_n < 0;
-    int r0 = up ? best_a : best_a - n, r1 = up ? best_b + n : best_b;  // the region, screen rows
-
-    // Lines a scroll brings in take the current background across the
-    // whole terminal, margins included.
-    if (m_layout.cols > kCols) rendition(kDefault, out);
-    int top = m_layout.top, left = m_layout.left;
-    if (by_region) {
-        // Setting the region puts the cursor in the top left corner.
-        m_d.csr.append(out, top + r0, top + r1);
-        home();
-        move_to(left, top + (up ? r1 : r0), out);
-        for (int i = 0; i < n; ++i) out += up ? m_d.ind : m_d.ri;
-        m_d.csr.append(out, 0, m_layout.rows - 1);
-        home();
-    } else if (up) {
-        move_to(left, top + r0, out);
-        m_d.dl.append(out, n);
-        m_known = false;
-        move_to(left, top + r1 - n + 1, out);
-        m_d.il.append(out, n);
-        m_known = false;
-    } else {
-        move_to(left, top + r1 - n + 1, out);
-        m_d.dl.append(out, n);
-        m_known = false;
-        move_to(left, top + r0, out);
-        m_d.il.append(out, n);
-        m_known = false;
-    }
-    auto row = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
-    if (up) {
-        for (int y = r0; y <= r1 - n; ++y) std::copy(row(y + n), row(y + n) + kCols, row(y));
-        for (int y = r1 - n + 1; y <= r1; ++y) std::fill(row(y), row(y) + kCols, TCell{});
-    } else {
-        for (int y = r1; y >= r0 + n; --y) std::copy(row(y - n), row(y - n) + kCols, row(y));
-        for (int y = r0; y < r0 + n; ++y) std::fill(row(y), row(y) + kCols, TCell{});
-    }
-    return true;
-}
-
 void FrameWriter::write(const Frame& f, std::string& out) {
     if (!m_layout.fits) {
         if (m_full) notice(out);
@@ -622,9 +597,7 @@ void FrameWriter::write(const Frame& f, std::string& out) {
     if (m_full)
         clear_all(clear_colour(want), out);
     else
-        // A second block may have moved too (a list beside a text).
-        for (int pass = 0; pass < 2 && scroll(want, out); ++pass) {
-        }
+        scroll(want, out);
     if (!f.cursor_visible) cursor_visibility(false, out);
     for (int y = 0; y < kRows; ++y) write_row(y, &want[static_cast<std::size_t>(y * kCols)], out);
     // A hidden cursor stays where it is, unless the terminal cannot hide it.

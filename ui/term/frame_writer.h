@@ -1,11 +1,13 @@
 // The late step that turns the cell model into terminal bytes, from the
 // terminal's own description. It keeps what the terminal shows and writes
-// only the changes of each frame: rows that moved as a block are scrolled,
+// only the changes of each frame: rows that moved are found by a diff of
+// row hashes and scrolled where that costs fewer bytes than writing them,
 // colours and attributes go out in one sequence and only where they change,
-// the cursor takes the shortest way the description offers, and runs of
-// blanks are erased where that is both shorter and safe. Every cell goes
-// out as its glyph (UTF-8, or the line-drawing set and ASCII stand-ins), so
-// no byte of the cells ever reaches the terminal as it is.
+// the cursor takes the shortest way the description offers, a run of one
+// glyph goes out once with a repeat where the description has one, and
+// runs of blanks are erased where that is both shorter and safe. Every cell
+// goes out as its glyph (UTF-8, or the line-drawing set and ASCII
+// stand-ins), so no byte of the cells ever reaches the terminal as it is.
 #pragma once
 
 #include <array>
@@ -46,6 +48,13 @@ class FrameWriter {
     void invalidate();
 
   private:
+    struct Glyph {
+        char bytes[4] = {' ', 0, 0, 0};
+        uint8_t len = 1;
+        bool acs = false;
+        bool blank = true;
+        uint8_t canon = ' ';  // the first byte that looks the same
+    };
     struct Rend {
         int16_t fg = -1, bg = -1;
         bool bold = false, blink = false, reverse = false;
@@ -54,13 +63,6 @@ class FrameWriter {
         // Linux console's bright background).
         int erase = 0;
     };
-    struct Glyph {
-        char bytes[4] = {' ', 0, 0, 0};
-        uint8_t len = 1;
-        bool acs = false;
-        bool blank = true;
-        uint8_t canon = ' ';  // the first byte that looks the same
-    };
     // A cell as the terminal shows it: canonical glyph and rendition.
     struct TCell {
         uint8_t glyph = ' ';
@@ -68,42 +70,78 @@ class FrameWriter {
         uint16_t rend = kUnknown;
         bool operator==(const TCell&) const = default;
     };
+    using Cells = std::array<TCell, kCols * kRows>;
     static constexpr uint16_t kUnknown = 0xFFFF;
     static constexpr uint16_t kDefault = 0;  // the terminal's own colours
+
+    // A block of rows that moved by d (rows down, negative up) to the screen
+    // rows first..last.
+    struct Block {
+        int d, first, last;
+    };
+    // Where the cursor and the rendition stand, as far as known, for
+    // weighing moves and rows before writing them.
+    struct Pass {
+        int rend = -1;
+        bool known = false, pending = false;
+        int x = 0, y = 0;  // terminal cell
+    };
+    struct ScrollPlan {
+        std::string bytes;
+        Pass after;
+    };
 
     void set_up_renditions(const ColourSetup& colours);
     void set_up_glyphs(bool utf8);
     void set_up_sgr();
+    void set_up_repeat();
 
     bool same(const TCell& shown, const TCell& want) const {
         return shown == want ? shown.rend != kUnknown : same_blank(shown, want);
     }
     bool same_blank(const TCell& shown, const TCell& want) const;
+    bool blank_of(const TCell& c, int key) const {
+        return m_glyphs[c.glyph].blank && m_rends[c.rend].erase == key;
+    }
     void clear_all(uint16_t with, std::string& out);
-    uint16_t clear_colour(const std::array<TCell, kCols * kRows>& want) const;
+    uint16_t clear_colour(const Cells& want) const;
     void notice(std::string& out);
-    bool scroll(const std::array<TCell, kCols * kRows>& want, std::string& out);
-    int row_cost(const TCell* shown, const TCell* want) const;
     void write_row(int y, const TCell* want, std::string& out);
-    bool try_erase(int x, int y, const TCell* want, std::string& out);
+    int run_length(const TCell* want, int x) const;
+    std::size_t repeat_size(int count) const;
+    bool try_erase(int x, int y, int run, const TCell* want, std::string& out);
+    int try_repeat(int x, int y, int run, const TCell* want, std::string& out);
     void put(int tx, int ty, const TCell& c, std::string& out);
+    void advance(int tx, bool margins_off);
     void rendition(uint16_t want, std::string& out);
     void acs(bool on, std::string& out);
     void go_to(int x, int y, const TCell* want, std::string& out);
     void move_to(int tx, int ty, std::string& out);
     void home();
     std::string move_string(int tx, int ty) const;
+    std::string move_string_from(const Pass& at, int tx, int ty) const;
     bool horizontal(int from, int to, std::string& s) const;
     bool vertical(int from, int to, std::string& s) const;
     void cursor_visibility(bool visible, std::string& out);
     bool bottom_right(int tx, int ty) const;
 
+    // Scrolling (frame_scroll.cpp).
+    void scroll(const Cells& want, std::string& out);
+    std::size_t move_size(const Pass& p, int tx, int ty) const;
+    int row_cost(int y, const TCell* shown, const TCell* want, Pass& p) const;
+    int block_gain(const Block& b, const Cells& want, const Pass& after) const;
+    int net_gain(const Block& b, const Cells& want) const;
+    ScrollPlan plan_scroll(int r0, int r1, int n, bool up) const;
+    void apply(const Block& b, std::string& out);
+
     TermDescription m_d;
     Layout m_layout;
     std::vector<Rend> m_rends;
+    std::vector<uint16_t> m_sgr_size;       // bytes that set each rendition from a reset
     std::array<uint16_t, 512> m_rend_of{};  // blink switch * 256 + attribute
     std::array<Glyph, 256> m_glyphs{};
     bool m_space_neutral = false;  // a blank looks the same in and out of the line-drawing set
+    bool m_rep = false;            // the ECMA-48 repeat of the character before it
 
     // Attributes and colours in one ECMA-48 sequence, where the description
     // writes them that way; else its own strings one after the other.
@@ -113,7 +151,7 @@ class FrameWriter {
     std::array<std::string, 256> m_fg_p, m_bg_p;
 
     // What the terminal shows and its state, as far as known.
-    std::array<TCell, kCols * kRows> m_shown{};
+    Cells m_shown{};
     bool m_full = true;
     int m_rend = -1;  // -1 unknown
     int m_acs = -1;   // 0 off, 1 on, -1 unknown

@@ -50,7 +50,7 @@ struct TermDescription {
     int init_rows = 0, init_cols = 0;  // lines# and cols#, 0 when absent
 
     // Plain strings, empty when the description lacks them; padding removed.
-    std::string cr, cub1, cuf1, cuu1, cud1, home, el, ed, clear, ind, ri;
+    std::string cr, cub1, cuf1, cuu1, cud1, home, el, ed, clear, ind, ri, il1, dl1;
     std::string smacs, rmacs, enacs, acsc;
     std::string sgr0, bold, blink, rev;
     std::string civis, cnorm, smcup, rmcup, smkx, rmkx, smam, rmam;
@@ -59,6 +59,7 @@ struct TermDescription {
     std::string be, bd;
 
     ParamString cup, hpa, vpa, cub, cuf, cuu, cud, ech, il, dl, csr, indn, rin;
+    ParamString rep;  // the character (a byte), then the count
     ParamString setaf, setab;
 
     std::vector<KeySequence> keys;
