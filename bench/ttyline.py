@@ -204,7 +204,7 @@ def line_route(m, name, cfg, total):
     for key in CPU_KEYS:
         out["cpu_us"][key] = []
         _fast_keys(m, key, cfg.cpu_keys, out["cpu_us"][key])
-    for key, (count, span) in HELD.items():
+    for key, (count, span) in HELD.items() if cfg.baud > 0 else ():
         _fast_keys(m, to_top, 1)
         m.check("top before the held " + key, top(), 1)
         h = held_key(m, key, count, span, cfg.baud, max(0.5, 2 * m.settle))
@@ -285,8 +285,6 @@ def measure(tc, cfg, folder, progs, log):
             args = argv if name == "reader" else argv[:-1] + [os.path.basename(text)]
             runs[name]["session"].append(run_session(tc, name, args, session_dir, cfg, entries))
         for name, argv, _ in progs:
-            if cfg.baud <= 0:
-                break
             log("slow line and CPU per key {}/{}: {}".format(rep + 1, cfg.line_repeat, name))
             runs[name]["line"].append(run_line(tc, name, argv, folder, cfg))
     return {"settings": {"session_issue": os.path.basename(cfg.session_issue),
@@ -299,7 +297,7 @@ def add_arguments(p):
     p.add_argument("--session-issue", default=SESSION_ISSUE,
                    help="the indexed issue of the reading session (default samples/LRW-1.TXT)")
     p.add_argument("--baud", type=int, default=BAUD,
-                   help="speed of the slow line (default 9600; 0 leaves it out)")
+                   help="speed of the slow line (default 9600; 0 leaves the held keys out)")
     p.add_argument("--line-repeat", type=int, default=1,
                    help="runs of the session and of the slow line (default 1)")
     p.add_argument("--cpu-keys", type=int, default=20,

@@ -13,60 +13,27 @@ namespace ui::term {
 
 namespace {
 
-uint64_t row_hash(const void* p, std::size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, static_cast<const char*>(p) + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
 std::size_t digits(int v) {
     std::size_t n = 1;
     for (; v >= 10; v /= 10) ++n;
     return n;
 }
 
-// The size of the shortest way along one axis, as shortest_move chooses
-// it; SIZE_MAX when there is none.
-std::size_t axis_size(int from, int to, const std::string& step_on, const std::string& step_back,
-                      const ParamString& by_on, const ParamString& by_back, const ParamString& at) {
-    if (from == to) return 0;
-    std::size_t n = static_cast<std::size_t>(to > from ? to - from : from - to);
-    const std::string& one = to > from ? step_on : step_back;
-    const ParamString& many = to > from ? by_on : by_back;
-    std::size_t best = SIZE_MAX;
-    if (!one.empty() && n * one.size() <= 12) best = n * one.size();
-    if (many.present()) best = std::min(best, many.size(static_cast<int>(n)));
-    if (at.present()) best = std::min(best, at.size(to));
-    return best;
-}
-
 }  // namespace
+
+uint64_t FrameWriter::row_hash(const TCell* row) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i + 8 <= sizeof(TCell) * kCols; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, reinterpret_cast<const char*>(row) + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
 
 std::size_t FrameWriter::repeat_size(int count) const {
     return 3 + digits(count - 1);  // CSI count-1 b
-}
-
-// What move_string would write, in bytes, from where p says the cursor is.
-std::size_t FrameWriter::move_size(const Pass& p, int tx, int ty) const {
-    std::size_t best = m_d.cup.size(ty, tx);
-    if (!p.known) return best;
-    if (p.x == tx && p.y == ty && !p.pending) return 0;
-    auto both = [&](std::size_t v, std::size_t h) {
-        return v == SIZE_MAX || h == SIZE_MAX ? SIZE_MAX : v + h;
-    };
-    std::size_t v = axis_size(p.y, ty, m_d.cud1, m_d.cuu1, m_d.cud, m_d.cuu, m_d.vpa);
-    if (!p.pending)
-        best = std::min(best,
-                        both(v, axis_size(p.x, tx, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa)));
-    if (!m_d.cr.empty())
-        best = std::min(best, both(m_d.cr.size() + v, axis_size(0, tx, m_d.cuf1, m_d.cub1, m_d.cuf,
-                                                                m_d.cub, m_d.hpa)));
-    return best;
 }
 
 // What write_row would write for one row, in bytes, from where p says the
@@ -75,6 +42,8 @@ std::size_t FrameWriter::move_size(const Pass& p, int tx, int ty) const {
 // of one glyph as one and a repeat, the blanks erased where cheaper, and
 // a rendition wherever it changes.
 int FrameWriter::row_cost(int y, const TCell* shown, const TCell* want, Pass& p) const {
+    if (std::memcmp(shown, want, sizeof(TCell) * kCols) == 0)
+        return 0;  // want holds no unknown cell
     const int ty = m_layout.top + y;
     int cost = 0, end = -1;
     for (int x = 0; x < kCols;) {
@@ -211,6 +180,29 @@ int FrameWriter::block_gain(const Block& b, const Cells& want, const Pass& after
     return gain;
 }
 
+// Whether scrolling the block saves bytes: what it leaves to write, with
+// the scroll's own, against writing its rows in place, which stops as soon
+// as that costs more.
+bool FrameWriter::worth(const Block& b, const Cells& want, ScrollPlan& plan) const {
+    static const std::array<TCell, kCols> kUnknownRow{};
+    auto wrow = [&](int y) { return &want[static_cast<std::size_t>(y * kCols)]; };
+    auto srow = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
+    const int n = b.d < 0 ? -b.d : b.d;
+    const int r0 = b.d < 0 ? b.first : b.first - n, r1 = b.d < 0 ? b.last + n : b.last;
+    plan = plan_scroll(r0, r1, n, b.d < 0);
+    int scrolled = static_cast<int>(plan.bytes.size());
+    Pass then = plan.after;
+    for (int y = r0; y <= r1; ++y) {
+        const bool arrives = y >= b.first && y <= b.last;
+        scrolled += row_cost(y, arrives ? srow(y - b.d) : kUnknownRow.data(), wrow(y), then);
+    }
+    int in_place = 0;
+    Pass now{m_rend, m_known, m_pending, m_cx, m_cy};
+    for (int y = r0; y <= r1 && in_place <= scrolled; ++y)
+        in_place += row_cost(y, srow(y), wrow(y), now);
+    return in_place > scrolled;
+}
+
 int FrameWriter::net_gain(const Block& b, const Cells& want) const {
     const int n = b.d < 0 ? -b.d : b.d;
     const int r0 = b.d < 0 ? b.first : b.first - n, r1 = b.d < 0 ? b.last + n : b.last;
@@ -218,7 +210,7 @@ int FrameWriter::net_gain(const Block& b, const Cells& want) const {
     return block_gain(b, want, plan.after) - static_cast<int>(plan.bytes.size());
 }
 
-void FrameWriter::apply(const Block& b, std::string& out) {
+void FrameWriter::apply(const Block& b, const ScrollPlan& plan, std::string& out) {
     const int n = b.d < 0 ? -b.d : b.d;
     const bool up = b.d < 0;
     const int r0 = up ? b.first : b.first - n, r1 = up ? b.last + n : b.last;
@@ -231,7 +223,6 @@ void FrameWriter::apply(const Block& b, std::string& out) {
         plain = plain || r.bold || r.blink || r.reverse;
     }
     if (plain) rendition(kDefault, out);
-    ScrollPlan plan = plan_scroll(r0, r1, n, up);
     out += plan.bytes;
     m_known = plan.after.known;
     m_pending = false;
@@ -254,38 +245,42 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     if (!region && !lines) return;
     auto wrow = [&](int y) { return &want[static_cast<std::size_t>(y * kCols)]; };
     auto srow = [&](int y) { return &m_shown[static_cast<std::size_t>(y * kCols)]; };
-    constexpr std::size_t kRowBytes = sizeof(TCell) * kCols;
-    std::array<uint64_t, kRows> hw{}, hs{};
-    for (int y = 0; y < kRows; ++y) {
-        hw[y] = row_hash(wrow(y), kRowBytes);
-        hs[y] = row_hash(srow(y), kRowBytes);
+    const std::array<uint64_t, kRows>& hw = m_want_hash;
+    std::array<uint64_t, kRows> hs = m_shown_hash;
+    if (!m_shown_hash_ok)
+        for (int y = 0; y < kRows; ++y) hs[y] = row_hash(srow(y));
+    // Which old rows hold what a new row needs (by their hashes: a row
+    // taken for another by chance is only written the longer way). Only a
+    // changed row that another old row holds can have moved; without one
+    // there is nothing to scroll.
+    std::array<uint32_t, kRows> holds{};  // per old row, a bit per new row
+    uint32_t changed = 0;
+    for (int j = 0; j < kRows; ++j) changed |= static_cast<uint32_t>(hs[j] != hw[j]) << j;
+    uint32_t moved = 0, contested = 0;
+    for (int i = 0; i < kRows; ++i) {
+        uint32_t h = 0;
+        for (int j = 0; j < kRows; ++j) h |= static_cast<uint32_t>(hs[i] == hw[j]) << j;
+        holds[i] = h;
+        const uint32_t elsewhere = h & ~(1u << i);
+        moved |= elsewhere & changed;
+        if (elsewhere != 0) contested |= elsewhere | 1u << i;
     }
-    // Which old rows hold what a new row needs. Only a changed row that
-    // another old row holds can have moved; without one there is nothing
-    // to scroll.
-    std::array<std::array<bool, kRows>, kRows> holds{};  // [old][new]
-    bool moved = false;
-    for (int j = 0; j < kRows; ++j)
-        for (int i = 0; i < kRows; ++i)
-            if (hs[i] == hw[j] && std::memcmp(srow(i), wrow(j), kRowBytes) == 0) {
-                holds[i][j] = true;
-                moved = moved || (i != j && hs[j] != hw[j]);
-            }
-    if (!moved) return;
+    if (moved == 0) return;
 
     // The diff: the monotone matching of old rows to new ones that saves
     // the most. A row kept where it is saves writing it whole; a row that
-    // moved saves writing its changes.
-    static const std::array<TCell, kCols> kUnknownRow{};
-    std::array<int, kRows> changes{}, whole{};
-    Pass in_place, anew;
+    // moved saves writing its changes; both counted in cells, which is all
+    // a matching needs to tell them apart.
+    std::array<int, kRows> changes{};
     for (int y = 0; y < kRows; ++y) {
-        changes[y] = hs[y] == hw[y] ? 0 : row_cost(y, srow(y), wrow(y), in_place);
-        whole[y] = row_cost(y, kUnknownRow.data(), wrow(y), anew);
+        if (!(contested >> y & 1)) continue;
+        const TCell* s = srow(y);
+        const TCell* w = wrow(y);
+        for (int x = 0; x < kCols; ++x) changes[y] += !(s[x] == w[x]);
     }
     auto weight = [&](int i, int j) {
-        if (!holds[i][j]) return 0;
-        return i == j ? whole[j] : changes[j];
+        if (!(holds[i] >> j & 1)) return 0;
+        return i == j ? kCols : changes[j];
     };
     std::array<std::array<int, kRows + 1>, kRows + 1> best{};
     for (int i = kRows - 1; i >= 0; --i)
@@ -320,11 +315,11 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     // saves more than the two apart.
     std::vector<Block> merged;
     for (const Block& b : blocks) {
-        if (!merged.empty()) {
+        if (!merged.empty() && merged.back().d == b.d) {
             Block& a = merged.back();
             Block both{a.d, a.first, b.last};
-            if (a.d == b.d && net_gain(both, want) >=
-                                  std::max(net_gain(a, want), 0) + std::max(net_gain(b, want), 0)) {
+            if (net_gain(both, want) >=
+                std::max(net_gain(a, want), 0) + std::max(net_gain(b, want), 0)) {
                 a = both;
                 continue;
             }
@@ -335,10 +330,11 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     // Blocks that moved up from the top, those that moved down from the
     // bottom, so that no scroll disturbs rows another has put in place.
     // Each is weighed against the terminal as the ones before left it.
+    ScrollPlan plan;
     for (const Block& b : merged)
-        if (b.d < 0 && net_gain(b, want) > 0) apply(b, out);
+        if (b.d < 0 && worth(b, want, plan)) apply(b, plan, out);
     for (auto it = merged.rbegin(); it != merged.rend(); ++it)
-        if (it->d > 0 && net_gain(*it, want) > 0) apply(*it, out);
+        if (it->d > 0 && worth(*it, want, plan)) apply(*it, plan, out);
 }
 
 }  // namespace ui::term

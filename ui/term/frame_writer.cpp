@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "ui/cp437.h"
 
@@ -32,13 +31,6 @@ bool split_reset(const std::string& s, std::string& tail) {
     return false;
 }
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 }  // namespace
 
 FrameWriter::FrameWriter(const TermDescription& d, bool utf8, const ColourSetup& colours) : m_d(d) {
@@ -50,8 +42,22 @@ FrameWriter::FrameWriter(const TermDescription& d, bool utf8, const ColourSetup&
 
 void FrameWriter::set_up_renditions(const ColourSetup& colours) {
     m_rends.assign(1, Rend{});
-    std::unordered_map<uint32_t, uint16_t> ids;
-    ids.reserve(512);
+    // Renditions by their look, in a table of twice the 512 attributes'
+    // room; key 0 is the terminal's own colours.
+    constexpr std::size_t kSlots = 1024;
+    std::array<uint32_t, kSlots> keys{};  // key + 1; 0 for a free slot
+    std::array<uint16_t, kSlots> ids{};
+    auto id_of = [&](uint32_t key, const Rend& r) {
+        std::size_t at = (key * 2654435761u) % kSlots;
+        while (keys[at] != 0 && keys[at] != key + 1) at = (at + 1) % kSlots;
+        if (keys[at] == 0) {
+            keys[at] = key + 1;
+            ids[at] = static_cast<uint16_t>(m_rends.size());
+            m_rends.push_back(r);
+        }
+        return ids[at];
+    };
+    keys[0] = 1;  // key 0 hashes to slot 0
     ids[0] = kDefault;
     for (int blink = 0; blink < 2; ++blink)
         for (int a = 0; a < 256; ++a) {
@@ -66,9 +72,7 @@ void FrameWriter::set_up_renditions(const ColourSetup& colours) {
             uint32_t key = static_cast<uint32_t>(r.fg + 1) << 16 |
                            static_cast<uint32_t>(r.bg + 1) << 4 | r.bold << 2 | r.blink << 1 |
                            r.reverse;
-            auto [it, fresh] = ids.emplace(key, static_cast<uint16_t>(m_rends.size()));
-            if (fresh) m_rends.push_back(r);
-            m_rend_of[blink * 256 + a] = it->second;
+            m_rend_of[blink * 256 + a] = id_of(key, r);
         }
 }
 
@@ -249,36 +253,75 @@ void FrameWriter::cursor_visibility(bool visible, std::string& out) {
 
 namespace {
 
-// The shortest way along one axis: the one-step move repeated (when short),
-// the move by n, or the move to the place itself; false when there is none.
-bool shortest_move(int from, int to, const std::string& step_on, const std::string& step_back,
-                   const ParamString& by_on, const ParamString& by_back, const ParamString& at,
-                   std::string& s) {
-    if (from == to) return true;
-    int n = to > from ? to - from : from - to;
-    const std::string& one = to > from ? step_on : step_back;
-    const ParamString& many = to > from ? by_on : by_back;
-    std::string best;
-    bool have = false;
-    auto consider = [&](std::string c) {
-        if (!have || c.size() < best.size()) best = std::move(c), have = true;
-    };
-    if (!one.empty() && n * one.size() <= 12) consider(repeat(one, n));
-    if (many.present()) consider(many(n));
-    if (at.present()) consider(at(to));
-    if (!have) return false;
-    s += best;
-    return true;
+std::size_t sum(std::size_t a, std::size_t b) {
+    return a == SIZE_MAX || b == SIZE_MAX ? SIZE_MAX : a + b;
 }
 
 }  // namespace
 
-bool FrameWriter::vertical(int from, int to, std::string& s) const {
-    return shortest_move(from, to, m_d.cud1, m_d.cuu1, m_d.cud, m_d.cuu, m_d.vpa, s);
+// The shortest way along one axis: the one-step move repeated (when short),
+// the move by n, or the move to the place itself; chosen by their sizes,
+// so that only the one taken is ever written out.
+FrameWriter::Axis FrameWriter::axis(int from, int to, const std::string& step_on,
+                                    const std::string& step_back, const ParamString& by_on,
+                                    const ParamString& by_back, const ParamString& at) {
+    if (from == to) return {Axis::Stay, 0};
+    std::size_t n = static_cast<std::size_t>(to > from ? to - from : from - to);
+    const std::string& one = to > from ? step_on : step_back;
+    const ParamString& many = to > from ? by_on : by_back;
+    Axis best;
+    auto consider = [&](Axis::Way w, std::size_t size) {
+        if (size < best.size) best = {w, size};
+    };
+    if (!one.empty() && n * one.size() <= 12) consider(Axis::Steps, n * one.size());
+    if (many.present()) consider(Axis::By, many.size(static_cast<int>(n)));
+    if (at.present()) consider(Axis::At, at.size(to));
+    return best;
 }
 
-bool FrameWriter::horizontal(int from, int to, std::string& s) const {
-    return shortest_move(from, to, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa, s);
+void FrameWriter::append_axis(const Axis& a, int from, int to, const std::string& step_on,
+                              const std::string& step_back, const ParamString& by_on,
+                              const ParamString& by_back, const ParamString& at, std::string& s) {
+    int n = to > from ? to - from : from - to;
+    switch (a.way) {
+        case Axis::Steps:
+            for (int i = 0; i < n; ++i) s += to > from ? step_on : step_back;
+            break;
+        case Axis::By:
+            (to > from ? by_on : by_back).append(s, n);
+            break;
+        case Axis::At:
+            at.append(s, to);
+            break;
+        case Axis::Stay:
+        case Axis::None:
+            break;
+    }
+}
+
+// The cheapest move from where p says the cursor is: relative along both
+// axes, a return and then relative, or the address. After a write in the
+// last column only a return or an address is certain: terminals differ on
+// where a relative move starts from there.
+FrameWriter::Move FrameWriter::plan_move(const Pass& p, int tx, int ty) const {
+    Move best{Move::Address, m_d.cup.size(ty, tx), {}, {}};
+    if (!p.known) return best;
+    if (!p.pending && p.x == tx && p.y == ty) return {Move::Stay, 0, {}, {}};
+    Axis v = axis(p.y, ty, m_d.cud1, m_d.cuu1, m_d.cud, m_d.cuu, m_d.vpa);
+    if (!p.pending) {
+        Axis h = axis(p.x, tx, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa);
+        if (sum(v.size, h.size) < best.size) best = {Move::Relative, v.size + h.size, v, h};
+    }
+    if (!m_d.cr.empty()) {
+        Axis h = axis(0, tx, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa);
+        std::size_t size = sum(m_d.cr.size(), sum(v.size, h.size));
+        if (size < best.size) best = {Move::Return, size, v, h};
+    }
+    return best;
+}
+
+std::size_t FrameWriter::move_size(const Pass& p, int tx, int ty) const {
+    return plan_move(p, tx, ty).size;
 }
 
 std::string FrameWriter::move_string(int tx, int ty) const {
@@ -286,18 +329,24 @@ std::string FrameWriter::move_string(int tx, int ty) const {
 }
 
 std::string FrameWriter::move_string_from(const Pass& at, int tx, int ty) const {
-    std::string best = m_d.cup(ty, tx);
-    if (!at.known) return best;
-    if (!at.pending && at.x == tx && at.y == ty) return {};
+    Move m = plan_move(at, tx, ty);
     std::string s;
-    // After a write in the last column only a return or an address is
-    // certain: terminals differ on where a relative move starts from there.
-    if (!at.pending && vertical(at.y, ty, s) && horizontal(at.x, tx, s) && s.size() < best.size())
-        best = s;
-    s = m_d.cr;
-    if (!m_d.cr.empty() && vertical(at.y, ty, s) && horizontal(0, tx, s) && s.size() < best.size())
-        best = s;
-    return best;
+    switch (m.kind) {
+        case Move::Stay:
+            break;
+        case Move::Address:
+            m_d.cup.append(s, ty, tx);
+            break;
+        case Move::Return:
+        case Move::Relative: {
+            if (m.kind == Move::Return) s += m_d.cr;
+            int from_x = m.kind == Move::Return ? 0 : at.x;
+            append_axis(m.v, at.y, ty, m_d.cud1, m_d.cuu1, m_d.cud, m_d.cuu, m_d.vpa, s);
+            append_axis(m.h, from_x, tx, m_d.cuf1, m_d.cub1, m_d.cuf, m_d.cub, m_d.hpa, s);
+            break;
+        }
+    }
+    return s;
 }
 
 void FrameWriter::move_to(int tx, int ty, std::string& out) {
@@ -319,7 +368,7 @@ void FrameWriter::go_to(int x, int y, const TCell* want, std::string& out) {
     int tx = m_layout.left + x, ty = m_layout.top + y;
     int sx = m_cx - m_layout.left;
     if (m_known && !m_pending && m_cy == ty && sx >= 0 && sx < x && m_rend >= 0) {
-        const std::size_t move = move_string(tx, ty).size();
+        const std::size_t move = move_size(Pass{m_rend, m_known, m_pending, m_cx, m_cy}, tx, ty);
         std::size_t cost = 0;
         bool ok = true;
         for (int i = sx; i < x && ok && cost <= move; ++i) {
@@ -347,6 +396,13 @@ void FrameWriter::go_to(int x, int y, const TCell* want, std::string& out) {
 
 void FrameWriter::put(int tx, int ty, const TCell& c, std::string& out) {
     const Glyph& g = m_glyphs[c.glyph];
+    // The usual cell: its rendition set, no change of set, not the last column.
+    if (c.rend == m_rend && !g.acs && (m_acs == 0 || (g.blank && m_space_neutral)) &&
+        tx < m_layout.cols - 1) {
+        out.append(g.bytes, g.len);
+        m_cx = tx + 1;
+        return;
+    }
     bool wraps = bottom_right(tx, ty) && m_d.am && !m_d.xenl;
     bool margins_off = false;
     if (wraps) {
@@ -419,6 +475,9 @@ bool FrameWriter::try_erase(int x, int y, int run, const TCell* want, std::strin
     bool edge = m_layout.left + kCols == m_layout.cols;
     bool use_el = to_end && !m_d.el.empty() && (edge || key == 0);
     if (!use_el && !m_d.ech.present()) return false;
+    // No shorter than the blanks written (a word's gap, mostly).
+    const std::size_t erase = use_el ? m_d.el.size() : m_d.ech.size(run);
+    if (erase >= static_cast<std::size_t>(changed)) return false;
     // Erasing leaves the cursor where it is, writing moves it on: each way
     // with the step to the next change of the row, if there is one.
     int next = x + run;
@@ -428,7 +487,7 @@ bool FrameWriter::try_erase(int x, int y, int run, const TCell* want, std::strin
         std::size_t hpa = m_d.hpa.present() ? m_d.hpa.size(m_layout.left + next) : SIZE_MAX;
         return std::min(m_d.cuf.present() ? m_d.cuf.size(next - from) : SIZE_MAX, hpa);
     };
-    std::size_t cost = (use_el ? m_d.el.size() : m_d.ech.size(run)) + step(x);
+    std::size_t cost = erase + step(x);
     std::size_t plain = static_cast<std::size_t>(changed) + step(x + changed);
     std::size_t rep =
         m_rep && changed > 1 ? 1 + repeat_size(changed) + step(x + changed) : SIZE_MAX;
@@ -451,7 +510,7 @@ bool FrameWriter::try_erase(int x, int y, int run, const TCell* want, std::strin
 // A run of one glyph as the glyph and a repeat, where the description has
 // the repeat and that is shorter; the number of cells written, or 0.
 int FrameWriter::try_repeat(int x, int y, int run, const TCell* want, std::string& out) {
-    if (!m_rep) return 0;
+    if (!m_rep || run < 2) return 0;
     const TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
     const int whole = run;
     while (run > 1 && same(shown[x + run - 1], want[x + run - 1])) --run;
@@ -478,6 +537,7 @@ int FrameWriter::try_repeat(int x, int y, int run, const TCell* want, std::strin
 
 void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
     TCell* shown = &m_shown[static_cast<std::size_t>(y * kCols)];
+    if (std::memcmp(shown, want, sizeof(TCell) * kCols) == 0) return;  // want holds no unknown cell
     int x = 0;
     for (;;) {
         // Cells that look the same take the wanted form, so that rows compare whole.
@@ -541,6 +601,7 @@ void FrameWriter::clear_all(uint16_t with, std::string& out) {
     // The usual clear starts by going home.
     if (!m_d.clear.empty() && !m_d.home.empty() && m_d.clear.rfind(m_d.home, 0) == 0) home();
     m_shown.fill(TCell{m_glyphs[' '].canon, 0, with});
+    m_shown_hash_ok = false;
     if (corner_left && bottom_right(m_layout.left + kCols - 1, m_layout.top + kRows - 1))
         m_shown.back() = TCell{};
     m_full = false;
@@ -588,18 +649,33 @@ void FrameWriter::write(const Frame& f, std::string& out) {
         if (m_full) notice(out);
         return;
     }
-    std::array<TCell, kCols * kRows> want;
+    // Rows of cells as the terminal shows them; a row the frame before had
+    // alike is kept as it was, with its hash.
+    Cells& want = m_want;
     const uint16_t* rends = &m_rend_of[f.blink ? 256 : 0];
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        const Cell& c = f.cells[i];
-        want[i] = TCell{m_glyphs[c.ch].canon, 0, rends[c.attr]};
+    const bool reuse = m_raw_ok && m_raw_blink == f.blink;
+    for (int y = 0; y < kRows; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y * kCols);
+        if (reuse && std::memcmp(&f.cells[at], &m_raw[at], sizeof(Cell) * kCols) == 0) continue;
+        for (std::size_t i = at; i < at + kCols; ++i) {
+            const Cell& c = f.cells[i];
+            want[i].glyph = m_glyphs[c.ch].canon;
+            want[i].rend = rends[c.attr];
+        }
+        std::copy(&f.cells[at], &f.cells[at] + kCols, &m_raw[at]);
+        m_want_hash[y] = row_hash(&want[at]);
     }
+    m_raw_ok = true;
+    m_raw_blink = f.blink;
     if (m_full)
         clear_all(clear_colour(want), out);
     else
         scroll(want, out);
     if (!f.cursor_visible) cursor_visibility(false, out);
     for (int y = 0; y < kRows; ++y) write_row(y, &want[static_cast<std::size_t>(y * kCols)], out);
+    // Every row now shows what was wanted.
+    m_shown_hash = m_want_hash;
+    m_shown_hash_ok = true;
     // A hidden cursor stays where it is, unless the terminal cannot hide it.
     if (f.cursor_visible || m_d.civis.empty()) {
         int cx = std::clamp(f.cursor_x, 1, kCols), cy = std::clamp(f.cursor_y, 1, kRows);

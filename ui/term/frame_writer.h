@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,21 +119,38 @@ class FrameWriter {
     void go_to(int x, int y, const TCell* want, std::string& out);
     void move_to(int tx, int ty, std::string& out);
     void home();
+    // A move the cursor can make: its kind, its size, and for a relative
+    // one how it goes along each axis (see axis).
+    struct Axis {
+        enum Way : uint8_t { Stay, Steps, By, At, None } way = None;
+        std::size_t size = SIZE_MAX;
+    };
+    struct Move {
+        enum Kind : uint8_t { Stay, Address, Relative, Return } kind = Address;
+        std::size_t size = 0;
+        Axis v, h;
+    };
+    static Axis axis(int from, int to, const std::string& step_on, const std::string& step_back,
+                     const ParamString& by_on, const ParamString& by_back, const ParamString& at);
+    static void append_axis(const Axis& a, int from, int to, const std::string& step_on,
+                            const std::string& step_back, const ParamString& by_on,
+                            const ParamString& by_back, const ParamString& at, std::string& s);
+    Move plan_move(const Pass& p, int tx, int ty) const;
     std::string move_string(int tx, int ty) const;
     std::string move_string_from(const Pass& at, int tx, int ty) const;
-    bool horizontal(int from, int to, std::string& s) const;
-    bool vertical(int from, int to, std::string& s) const;
     void cursor_visibility(bool visible, std::string& out);
     bool bottom_right(int tx, int ty) const;
 
     // Scrolling (frame_scroll.cpp).
+    static uint64_t row_hash(const TCell* row);
     void scroll(const Cells& want, std::string& out);
     std::size_t move_size(const Pass& p, int tx, int ty) const;
     int row_cost(int y, const TCell* shown, const TCell* want, Pass& p) const;
     int block_gain(const Block& b, const Cells& want, const Pass& after) const;
     int net_gain(const Block& b, const Cells& want) const;
+    bool worth(const Block& b, const Cells& want, ScrollPlan& plan) const;
     ScrollPlan plan_scroll(int r0, int r1, int n, bool up) const;
-    void apply(const Block& b, std::string& out);
+    void apply(const Block& b, const ScrollPlan& plan, std::string& out);
 
     TermDescription m_d;
     Layout m_layout;
@@ -150,6 +168,14 @@ class FrameWriter {
     std::string m_bold_p, m_blink_p, m_rev_p;
     std::array<std::string, 256> m_fg_p, m_bg_p;
 
+    // The frame being written, kept with the cells it came from and the
+    // hashes of its rows, so that a row the next frame has alike costs
+    // nothing; and the hashes of the rows shown, where they are known.
+    Cells m_want{};
+    std::array<Cell, kCols * kRows> m_raw{};
+    bool m_raw_ok = false, m_raw_blink = true;
+    std::array<uint64_t, kRows> m_want_hash{}, m_shown_hash{};
+    bool m_shown_hash_ok = false;
     // What the terminal shows and its state, as far as known.
     Cells m_shown{};
     bool m_full = true;
