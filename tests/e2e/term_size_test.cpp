@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/e2e/tmux_harness.h"
 
@@ -63,6 +64,37 @@ std::string trimmed(std::string s) {
 }
 
 }  // namespace
+
+// A description with no way to erase (no clear, ed, el or ech) and no
+// screen of its own for the program: what the terminal showed before is
+// written over with blanks, margins included.
+TEST(TermSize, WithoutAnyEraseTheOldContentsGoAllTheSame) {
+    TempDir dir;
+    {
+        std::ofstream src(dir.path + "/noerase.src");
+        src << "lrw-noerase|tmux-256color that cannot erase,\n"
+               "\tclear@, ed@, el@, el1@, ech@, smcup@, rmcup@, use=tmux-256color,\n";
+    }
+    ASSERT_EQ(std::system(("tic -x -o " + shell_quote(dir.path) + " " +
+                           shell_quote(dir.path + "/noerase.src"))
+                              .c_str()),
+              0);
+    Session s;
+    s.width = 100;
+    s.height = 30;
+    s.term = "lrw-noerase";
+    s.env = {"TERMINFO=" + dir.path};
+    s.cwd = std::string(LIRROWEN_SOURCE_DIR) + "/samples";
+    const std::string junk(99, 'X');
+    Tmux t({"/bin/sh", "-c",
+            "i=0; while [ $i -lt 29 ]; do echo " + junk + "; i=$((i+1)); done; exec " +
+                shell_quote(reader_binary())},
+           s);
+    ASSERT_TRUE(t.wait_for_text("Press any key when ready")) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find('X') == std::string::npos; }))
+        << t.screen_text();
+    EXPECT_TRUE(margin_blank(t.capture(), 100, 30, 10, 2)) << t.screen_text();
+}
 
 // Smaller, larger, then back: the notice, the screen centred with a blank
 // margin, then the screen as it was.
