@@ -259,7 +259,7 @@ std::size_t sum(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-// The shortest way along one axis: the one-step move repeated (when short),
+// The shortest way along one axis: the one-step move repeated,
 // the move by n, or the move to the place itself; chosen by their sizes,
 // so that only the one taken is ever written out.
 FrameWriter::Axis FrameWriter::axis(int from, int to, const std::string& step_on,
@@ -273,7 +273,7 @@ FrameWriter::Axis FrameWriter::axis(int from, int to, const std::string& step_on
     auto consider = [&](Axis::Way w, std::size_t size) {
         if (size < best.size) best = {w, size};
     };
-    if (!one.empty() && n * one.size() <= 12) consider(Axis::Steps, n * one.size());
+    if (!one.empty()) consider(Axis::Steps, n * one.size());
     if (many.present()) consider(Axis::By, many.size(static_cast<int>(n)));
     if (at.present()) consider(Axis::At, at.size(to));
     return best;
