@@ -544,8 +544,10 @@ void FrameWriter::write_row(int y, const TCell* want, std::string& out) {
         for (; x < kCols && same(shown[x], want[x]); ++x) shown[x] = want[x];
         if (x == kCols) return;
         go_to(x, y, want, out);
+        int run_end = x;  // the cells from x to it show alike
         while (x < kCols) {
-            int run = run_length(want, x);
+            if (x >= run_end) run_end = x + run_length(want, x);
+            int run = run_end - x;
             if (try_erase(x, y, run, want, out)) {
                 x += run;
                 break;  // the cursor stayed behind
