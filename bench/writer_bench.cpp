@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "bench/session_frames.h"
-#include "ui/backend/curses_terminfo.h"
+#include "ui/backend/terminfo_loader.h"
 #include "ui/term/colours.h"
 #include "ui/term/frame_writer.h"
 

@@ -76,11 +76,11 @@ InputDecoder::InputDecoder(bool utf8, KeyTable table, unsigned escape_delay)
 
 void InputDecoder::feed(std::string_view bytes, uint64_t now_ms) {
     if (bytes.empty()) return;
-    // A sequence that stood still past its delay is over before these
-    // bytes; bytes read together always continue one another, whatever the
-    // delay (with 0 an arrow would otherwise never be more than Esc).
-    std::optional<uint64_t> d = deadline();
-    if (d && now_ms > *d) give_up();
+    // A sequence (or a paste) that stood still past its deadline is over
+    // before these bytes, which come later than it; bytes read together
+    // always continue one another, whatever the delay (with 0 an arrow
+    // would otherwise never be more than Esc).
+    if (now_ms > 0) expire(now_ms - 1);
     m_last = now_ms;
     for (char c : bytes) dispatch(static_cast<uint8_t>(c));
 }
