@@ -12,7 +12,7 @@ void PrintTo(const InputEvent& e, std::ostream* os) {
     static const char* kinds[] = {"key", "mouse", "wheel"};
     *os << kinds[static_cast<int>(e.kind)] << "(key " << std::hex << e.key << std::dec
         << " buttons " << int(e.buttons) << " at " << e.x << "," << e.y << " notch " << e.notch
-        << ")";
+        << (e.motion ? " motion" : "") << ")";
 }
 }  // namespace ui
 
@@ -263,6 +263,10 @@ InputEvent m(uint8_t b, int x, int y) {
     return InputEvent::make_mouse(b, x, y);
 }
 
+InputEvent mv(uint8_t b, int x, int y) {
+    return InputEvent::make_motion(b, x, y);
+}
+
 InputEvent w(int notch, int x, int y) {
     return InputEvent::make_wheel(notch, x, y);
 }
@@ -278,13 +282,29 @@ TEST(TermDecode, MouseReports) {
         {"SGR two buttons, one released",
          "\x1b[<0;5;5M\x1b[<2;5;5M\x1b[<0;5;5m",
          {m(1, 5, 5), m(3, 5, 5), m(2, 5, 5)}},
-        {"SGR drag keeps the button", "\x1b[<0;1;1M\x1b[<32;2;1M", {m(1, 1, 1), m(1, 2, 1)}},
+        {"SGR drag keeps the button", "\x1b[<0;1;1M\x1b[<32;2;1M", {m(1, 1, 1), mv(1, 2, 1)}},
+        // rxvt-unicode's motion after a release carries the released button.
+        {"motion after a left release holds nothing",
+         "\x1b[<0;5;5M\x1b[<0;5;5m\x1b[<32;6;5M",
+         {m(1, 5, 5), m(0, 5, 5), mv(0, 6, 5)}},
+        {"motion after a right release holds nothing",
+         "\x1b[<2;5;5M\x1b[<2;5;5m\x1b[<34;6;5M",
+         {m(kButtonRight, 5, 5), m(0, 5, 5), mv(0, 6, 5)}},
+        {"motion with a button bit is no press",
+         "\x1b[<32;4;4M\x1b[<35;4;5M",
+         {mv(0, 4, 4), mv(0, 4, 5)}},
+        {"motion without a button keeps what is held",
+         "\x1b[<2;1;1M\x1b[<35;2;1M",
+         {m(kButtonRight, 1, 1), mv(kButtonRight, 2, 1)}},
+        {"X10 motion after a release holds nothing",
+         x10 + " %'" + x10 + "#%'" + x10 + "@&'",
+         {m(1, 5, 7), m(0, 5, 7), mv(0, 6, 7)}},
         {"SGR Ctrl+left is left", "\x1b[<16;7;8M", {m(1, 7, 8)}},
         {"SGR wheel", "\x1b[<64;7;8M\x1b[<65;7;8M", {w(-1, 7, 8), w(1, 7, 8)}},
         {"SGR sideways wheel is ignored", "\x1b[<66;7;8M\x1b[<67;7;8M", {}},
         {"X10 wheel", x10 + "\x60!!" + x10 + "\x61!!", {w(-1, 1, 1), w(1, 1, 1)}},
-        {"SGR motion without a button", "\x1b[<35;9;4M", {m(0, 9, 4)}},
-        {"X10 motion without a button", x10 + "C)$", {m(0, 9, 4)}},
+        {"SGR motion without a button", "\x1b[<35;9;4M", {mv(0, 9, 4)}},
+        {"X10 motion without a button", x10 + "C)$", {mv(0, 9, 4)}},
         {"SGR huge coordinates saturate", "\x1b[<0;99999999999;5M", {m(1, 65535, 5)}},
         {"SGR zero coordinates move nothing", "\x1b[<0;0;0M", {}},
         {"SGR large coordinates", "\x1b[<0;300;200M", {m(1, 300, 200)}},

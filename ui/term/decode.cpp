@@ -404,21 +404,27 @@ void InputDecoder::mouse_report(unsigned code, unsigned x, unsigned y, bool sgr,
         m_out.push_back(ev);
         return;
     }
+    // Which buttons are held is known from presses and releases alone: the
+    // button bits of a motion report differ between terminals (rxvt-unicode
+    // reports the button last released as if it were still held).
+    const bool motion = code & 32;
     unsigned button = code & 3;
     uint8_t bit = button == 0   ? kButtonLeft
                   : button == 1 ? kButtonMiddle
                   : button == 2 ? kButtonRight
                                 : 0;
-    if (bit == 0) {
-        m_buttons = 0;  // "no button": all released, or a motion with none held
-    } else if (sgr && release && !(code & 32)) {
-        m_buttons &= static_cast<uint8_t>(~bit);
-    } else {
-        // A press, or motion with that button held (which also mends a lost press).
-        m_buttons |= bit;
+    if (!motion) {
+        if (bit == 0)
+            m_buttons = 0;  // the X10 release, which does not say which button
+        else if (sgr && release)
+            m_buttons &= static_cast<uint8_t>(~bit);
+        else
+            m_buttons |= bit;
     }
     if (x < 1 || y < 1) return;
-    m_out.push_back(InputEvent::make_mouse(m_buttons, static_cast<int>(x), static_cast<int>(y)));
+    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    m_out.push_back(motion ? InputEvent::make_motion(m_buttons, cx, cy)
+                           : InputEvent::make_mouse(m_buttons, cx, cy));
 }
 
 void InputDecoder::take(std::vector<InputEvent>& out) {
