@@ -109,6 +109,9 @@ void Reader::remove_message_window() {
 }
 
 void Reader::cut_message(bool past_limit) {
+    // Only what comes from now on closes it, so it is always seen: the key
+    // that closed the notice still waits for the viewer.
+    const uint64_t opened = m_ui.input_mark();
     message_window();
     m_ui.WRITECENTER(12, WHITE, RED,
                      ui::cut("Lirrowen #" + FILETOREAD + " is longer than this reader can hold:"));
@@ -118,7 +121,7 @@ void Reader::cut_message(bool past_limit) {
                                 : "only its first " + ui::LONG2STR(kMaxLines) + " lines and " +
                                       ui::LONG2STR(kMaxPicks) + " articles are shown.");
     m_ui.WRITECENTER(15, YELLOW, BLACK, " Press any key/mouse button to continue ");
-    wait_any();
+    m_ui.wait_key_or_button_after(opened);
     if (m_ui.MOUSEPRESSED()) m_ui.DELAY(ui::kButtonPauseMs);
     remove_message_window();
 }

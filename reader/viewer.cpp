@@ -1,5 +1,8 @@
 #include "reader/viewer.h"
 
+#include <utility>
+#include <vector>
+
 #include "reader/reader.h"
 #include "ui/keys.h"
 #include "ui/strings.h"
@@ -111,14 +114,14 @@ void Reader::DISPLAYPICK() {
     uint16_t code = 0;
     do {
         u.SHOWMOUSE();
-        int notch = 0;
+        std::vector<int> notches;
         // An ignored button still held would be reported again at once:
         // then wait for something new before looking again.
         bool idle_button = false;
         for (;;) {
             ui::InputServices::Command c = u.next_command(idle_button);
             if (c.kind == ui::InputServices::Command::Kind::Notch) {
-                notch = c.notch;
+                notches = std::move(c.notches);
                 code = 0;
                 break;
             }
@@ -139,12 +142,14 @@ void Reader::DISPLAYPICK() {
             idle_button = button;
         }
         u.HIDEMOUSE();
-        if (finds_in_viewer(code))
+        // A flick of the wheel is one move: all its notches, one redraw.
+        if (finds_in_viewer(code)) {
             top = viewer_find(code, top);
-        else if (notch != 0)
-            top = viewer_wheel(top, TOTALLINES, notch);
-        else
+        } else if (!notches.empty()) {
+            for (int notch : notches) top = viewer_wheel(top, TOTALLINES, notch);
+        } else {
             top = viewer_step(top, TOTALLINES, code);
+        }
         draw_text();
         marked = viewer_find_marks(top);
     } while (code != ui::key::Esc && code != ui::MOUSERT);

@@ -42,6 +42,8 @@ class LineStoreTest : public testing::Test {
               reader::IssueSource& source = reader::current_directory()) {
         r.reset();
         u.reset();
+        // The script's times count from the start of the clock.
+        clock = VirtualClock();
         con = std::make_unique<HeadlessConsole>(clock, mouse);
         heap = std::make_unique<Heap>(heap_size);
         u = std::make_unique<Ui>(*con, clock, *heap);
@@ -347,7 +349,7 @@ TEST_F(LineStoreTest, LinesPastTheTenThousandthAreNotLoaded) {
     file.push_back("L10002");
     make();
     write("LRW-3.TXT", join_lines(file));
-    con->key(key::Esc);  // closes the cut-issue message
+    con->key(key::Esc, 1);  // closes the cut-issue message, once it shows
     r->LOADTITLEARRAY();
     EXPECT_FALSE(r->NOTENOUGHMEMORY);
     EXPECT_EQ(r->TOTALLINES, 10000);
@@ -368,7 +370,7 @@ TEST_F(LineStoreTest, IndexLinesPastTheTwoHundredFiftiethStayText) {
     std::vector<std::string> file = {"<>"};
     for (int i = 1; i <= 251; ++i) file.push_back("~Title " + std::to_string(i));
     write("LRW-3.TXT", join_lines(file));
-    con->key(key::Esc);  // closes the cut-issue message
+    con->key(key::Esc, 1);  // closes the cut-issue message, once it shows
 
     r->LOADTITLEARRAY();
 
@@ -411,11 +413,14 @@ TEST_F(LineStoreTest, CutIssueIsAnnouncedAfterTheLoad) {
         std::size_t depth_at_wait = 0;
         uint16_t lines_at_wait = 0;
         if (c.cut) {
-            at_wait([&] {
-                message = u->screen();
-                depth_at_wait = u->window_depth();
-                lines_at_wait = r->TOTALLINES;
-            });
+            // Long after the message has grown open, when only a new key can end its wait.
+            con->then(
+                [&] {
+                    message = u->screen();
+                    depth_at_wait = u->window_depth();
+                    lines_at_wait = r->TOTALLINES;
+                },
+                1000);
             con->key(key::Enter);
         }
 
@@ -457,7 +462,8 @@ TEST_F(LineStoreTest, AFileLongerThanIsReadIsAnnouncedAsCut) {
     testing_support::MadeUpIssue issue(uint64_t{1} << 62, '\0');
     make(Heap::kDefaultSize, false, issue);
     Screen message;
-    at_wait([&] { message = u->screen(); });
+    // Long after the message has grown open, when only a new key can end its wait.
+    con->then([&] { message = u->screen(); }, 1000);
     con->key(key::Enter);
     r->LOADLINES();
     EXPECT_FALSE(r->NOTENOUGHMEMORY);
@@ -467,6 +473,52 @@ TEST_F(LineStoreTest, AFileLongerThanIsReadIsAnnouncedAsCut) {
     EXPECT_EQ(message.row_text(13, 25, 54), "only its first 64 MB are read.");
     EXPECT_EQ(u->window_depth(), 0u);
     EXPECT_EQ(u->READKEYWORD(), key::Enter);
+}
+
+// What waited before the cut window opened (the key that closed the
+// notice, a full keyboard buffer, a button still held) does not close it:
+// only a new key does, and what waited still waits afterwards.
+TEST_F(LineStoreTest, OnlyNewInputClosesTheCutWindow) {
+    struct Case {
+        const char* what;
+        int keys_waiting;
+        bool button_held;
+    };
+    const Case cases[] = {
+        {"the key that closed the notice", 1, false},
+        {"a full keyboard buffer", 15, false},
+        {"a button held down", 0, true},
+    };
+    std::string bytes = "plain\r\n";
+    for (int i = 2; i <= 10001; ++i) bytes += "text\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(Heap::kDefaultSize, c.button_held);
+        write("LRW-3.TXT", bytes);
+        u->ENABLEEVENTHANDLING();
+        for (int i = 0; i < c.keys_waiting; ++i) con->key(key::Enter);
+        if (c.button_held) con->press(40, 13);
+        ASSERT_EQ(u->KEYPRESSED(), c.keys_waiting > 0);
+        ASSERT_EQ(u->MOUSEPRESSED(), c.button_held);
+        bool shown = false;
+        // When the program blocks, long after the window has grown open.
+        con->then(
+            [&] { shown = u->screen().row_text(12).find("is longer than") != std::string::npos; },
+            1000);
+        con->key(key::Esc);
+        r->LOADLINES();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(con->script_done());
+        EXPECT_EQ(u->window_depth(), 0u);
+        // Whatever waited before still waits; the new key too, where there was room.
+        for (int i = 0; i < c.keys_waiting; ++i) ASSERT_EQ(u->READKEYWORD(), key::Enter);
+        EXPECT_EQ(u->KEYPRESSED(), c.keys_waiting < 15);
+        if (c.keys_waiting < 15) {
+            EXPECT_EQ(u->READKEYWORD(), key::Esc);
+        }
+        EXPECT_EQ(u->MOUSEPRESSED(), c.button_held);
+        r->DISPOSELINES();
+    }
 }
 
 TEST_F(LineStoreTest, SmallIssueAfterALargeOneShowsNoOldLines) {

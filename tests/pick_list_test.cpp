@@ -437,8 +437,8 @@ TEST(PickWindowMouse, PointerConfinedThenRestoredWhereItStands) {
             confined.push_back(r.ui.mouse_confinement());
         };
         click(r.con, 30, 8);
-        // Beyond the frame: the pointer shows on the corner, but a click where a
-        // confined pointer could not be does nothing.
+        // Beyond the frame: the pointer shows on the corner, the down arrow,
+        // and the click acts there, as it did on a PC.
         click(r.con, 70, 24);
         r.con.key(key::Esc);
         uint16_t choice = 0;
@@ -454,7 +454,7 @@ TEST(PickWindowMouse, PointerConfinedThenRestoredWhereItStands) {
         EXPECT_EQ(confined[0].y2, 21);
         EXPECT_EQ(seen[2].x, 56);
         EXPECT_EQ(seen[2].y, 21);
-        EXPECT_EQ(choice, 3);
+        EXPECT_EQ(choice, 4);
         Rect after = r.ui.mouse_confinement();
         EXPECT_EQ(after.x1, 1);
         EXPECT_EQ(after.y1, 1);

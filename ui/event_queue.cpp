@@ -56,7 +56,10 @@ void EventQueue::admit(const InputEvent& ev) {
     Event e{Event::Kind::Key, ev, 0};
     switch (ev.kind) {
         case InputEvent::Kind::Key:
-            if (m_keys >= (ev.pasted && m_paste ? kPasteBufferSize : kKeyBufferSize)) return;
+            if (m_keys >= (ev.pasted && m_paste ? kPasteBufferSize : kKeyBufferSize)) {
+                m_dropped_key_seq = ++m_seq;
+                return;
+            }
             ++m_keys;
             break;
         case InputEvent::Kind::Wheel:
@@ -65,7 +68,9 @@ void EventQueue::admit(const InputEvent& ev) {
             break;
         case InputEvent::Kind::Mouse: {
             if (!m_tracking) return;
-            e.input.buttons &= 7;
+            // Motion moves the pointer only: the buttons it carries never
+            // press or hold one.
+            e.input.buttons = ev.motion ? m_queued_buttons : ev.buttons & 7;
             const bool change = e.input.buttons != m_queued_buttons;
             m_queued_buttons = e.input.buttons;
             if (m_presses_waiting == 0 && !presses(e.input.buttons, m_buttons)) {
@@ -122,8 +127,10 @@ void EventQueue::read(int timeout_ms) {
 }
 
 const Event* EventQueue::first(unsigned interest, uint64_t after_seq) const {
+    const bool old_presses = !(interest & kOnlyNew);
     for (const Event& e : m_events)
-        if ((bit(e.kind) & interest) && (e.seq > after_seq || e.kind == Event::Kind::Button))
+        if ((bit(e.kind) & interest) &&
+            (e.seq > after_seq || (old_presses && e.kind == Event::Kind::Button)))
             return &e;
     return nullptr;
 }
@@ -135,6 +142,7 @@ const Event* EventQueue::next_event(unsigned interest, int timeout_ms, uint64_t 
     bool looked = false;
     for (;;) {
         if (const Event* e = first(interest, after_seq)) return e;
+        if ((interest & kOnlyNew) && arrived_since(interest, after_seq)) return nullptr;
         if (m_buttons != buttons || !same_look(before, m_pointer.overlay())) return nullptr;
         int left = timeout_ms;
         if (timeout_ms == 0 && looked) return nullptr;

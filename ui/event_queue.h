@@ -42,6 +42,10 @@ enum Interest : unsigned {
     kButtons = 2,
     kNotches = 4,
     kAnyInput = kKeys | kButtons | kNotches,
+    // With the kinds: only what arrives after the given point counts, a
+    // press waiting from before included, and so does a key the full
+    // buffer dropped (it was pressed, though it cannot wait).
+    kOnlyNew = 8,
 };
 
 class EventQueue {
@@ -71,14 +75,19 @@ class EventQueue {
     const std::vector<InputEvent>& last_read() const { return m_got; }
 
     // The first waiting event of the kinds asked for that arrived after
-    // after_seq (a press waiting counts however old: it is taken one at a
-    // time), reading the device until one is there or timeout_ms has passed
+    // after_seq (a press waiting counts however old, unless kOnlyNew: it is
+    // taken one at a time), reading the device until one is there or timeout_ms has passed
     // (0: one look). Ends early, with none, when the buttons held changed
     // or the drawn pointer moved to another cell or appeared: that is news
     // to whoever shows the screen.
     const Event* next_event(unsigned interest, int timeout_ms = kForever, uint64_t after_seq = 0);
 
     const Event* first(unsigned interest, uint64_t after_seq = 0) const;
+    // True when input of those kinds came after after_seq (see kOnlyNew).
+    bool arrived_since(unsigned interest, uint64_t after_seq) const {
+        return first(interest | kOnlyNew, after_seq) != nullptr ||
+               ((interest & kKeys) && m_dropped_key_seq > after_seq);
+    }
     // Takes the first waiting key or notch.
     std::optional<Event> take(Event::Kind kind);
     // Takes the next change of the buttons (the motion before it moves the
@@ -112,6 +121,7 @@ class EventQueue {
     std::deque<Event> m_events;
     std::vector<InputEvent> m_got;
     uint64_t m_seq = 0;
+    uint64_t m_dropped_key_seq = 0;  // when the last key found the buffer full
     std::size_t m_keys = 0;
     std::size_t m_presses_waiting = 0;  // Button events waiting
     bool m_tracking = false, m_wheel = false, m_paste = false;

@@ -26,9 +26,10 @@ void InputServices::wait_for(unsigned interest) {
 InputServices::Command InputServices::next_command(bool after_idle_button) {
     if (after_idle_button) wait_input();
     for (;;) {
-        if (KEYPRESSED()) return {Command::Kind::Key, READKEYWORD(), 0};
-        if (int notch = take_notch(); notch != 0) return {Command::Kind::Notch, 0, notch};
-        if (MOUSEPRESSED()) return {Command::Kind::Buttons, 0, 0};
+        if (KEYPRESSED()) return {Command::Kind::Key, READKEYWORD(), {}};
+        if (std::vector<int> n = take_notches(); !n.empty())
+            return {Command::Kind::Notch, 0, std::move(n)};
+        if (MOUSEPRESSED()) return {Command::Kind::Buttons, 0, {}};
         wait_input();
     }
 }
@@ -37,10 +38,31 @@ void InputServices::wait_key_or_button() {
     while (!KEYPRESSED() && !MOUSEPRESSED()) wait_input();
 }
 
+uint64_t InputServices::input_mark() {
+    // What the device holds came before this point too.
+    m_queue.read(0);
+    return m_queue.last_seq();
+}
+
+void InputServices::wait_key_or_button_after(uint64_t mark) {
+    constexpr unsigned kNew = kKeys | kButtons | kOnlyNew;
+    while (!m_queue.arrived_since(kNew, mark)) {
+        m_display.present();
+        m_queue.next_event(kNew, kForever, mark);
+    }
+}
+
 int InputServices::take_notch() {
     if (!m_queue.first(kNotches)) m_queue.read(0);
     std::optional<Event> e = m_queue.take(Event::Kind::Notch);
     return e ? e->input.notch : 0;
+}
+
+std::vector<int> InputServices::take_notches() {
+    if (!m_queue.first(kNotches)) m_queue.read(0);
+    std::vector<int> out;
+    while (std::optional<Event> e = m_queue.take(Event::Kind::Notch)) out.push_back(e->input.notch);
+    return out;
 }
 
 bool InputServices::KEYPRESSED() {
@@ -58,6 +80,10 @@ uint16_t InputServices::READKEYWORD() {
 void InputServices::DELAY(unsigned ms) {
     m_display.present();
     m_clock.sleep_ms(ms);
+    // What came meanwhile came while this screen paused: a notch then was
+    // nobody's unless the pausing screen takes the wheel, and is dropped
+    // here rather than reach the next screen.
+    m_queue.read(0);
 }
 
 void InputServices::ENABLEEVENTHANDLING() {

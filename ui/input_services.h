@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/console.h"
 #include "ui/event_queue.h"
@@ -35,20 +36,28 @@ class InputServices {
     void wait_input(int timeout_ms = kForever);
 
     // What a screen that takes keys, the wheel and the buttons acts on
-    // next, first come first: a waiting key, then a notch, then the buttons
-    // held now (reported again on every call while held). Waits until one
-    // is there. After a held button that changed nothing, pass
-    // after_idle_button so that holding it costs no CPU: news is waited for
-    // before the buttons are reported again.
+    // next, first come first: a waiting key, then every notch waiting (a
+    // flick of the wheel is one move), then the buttons held now (reported
+    // again on every call while held). Waits until one is there. After a
+    // held button that changed nothing, pass after_idle_button so that
+    // holding it costs no CPU: news is waited for before the buttons are
+    // reported again.
     struct Command {
         enum class Kind : uint8_t { Key, Notch, Buttons };
         Kind kind = Kind::Key;
         uint16_t key = 0;
-        int notch = 0;
+        std::vector<int> notches;  // in order: -1 up, +1 down
     };
     Command next_command(bool after_idle_button = false);
     // Waits for a key or a button, which stays waiting for the next screen.
     void wait_key_or_button();
+    // A point in the input, taken when a screen opens: what came before it
+    // is not that screen's.
+    uint64_t input_mark();
+    // Waits for a key or a press that came after the mark: what waited
+    // already stays waiting, unseen, for the next screen. A key that finds
+    // the keyboard buffer full ends it too, though it cannot be kept.
+    void wait_key_or_button_after(uint64_t mark);
 
     // ---- Keyboard ----
     bool KEYPRESSED();       // a look: a key waits (it stays waiting)
@@ -77,15 +86,14 @@ class InputServices {
     bool accept_paste(bool on) { return m_queue.set_paste(on); }
     // The next waiting notch: -1 up, +1 down, 0 none.
     int take_notch();
+    // Every notch waiting, in order.
+    std::vector<int> take_notches();
 
     // Confines the pointer to a rectangle; outside it, it goes to the first cell.
     void confine_mouse(const Rect& r) { m_pointer.confine(r); }
     Rect mouse_confinement() const { return m_pointer.confinement(); }
     // Moves the pointer without an event (used when restoring confinement).
     void place_mouse(int x, int y) { m_pointer.place(x, y); }
-    // True when the terminal's own pointer, as last reported, lies outside the
-    // confinement (the pointer is then shown on the nearest allowed cell).
-    bool pointer_outside_confinement() const { return m_pointer.outside(); }
 
   private:
     // One wait for input of those kinds (or a change the screen shows).

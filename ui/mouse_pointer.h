@@ -34,8 +34,6 @@ class MousePointer {
     // on the nearest cell of its area (a terminal cannot hold it inside).
     void report(int x, int y) {
         m_seen = true;
-        m_real_x = x;
-        m_real_y = y;
         place(x, y);
     }
     // The device has a mouse, though it reported where none listened.
@@ -55,14 +53,11 @@ class MousePointer {
         }
     }
     Rect confinement() const { return m_confine; }
-    // True when the pointer as last reported lies outside its area.
-    bool outside() const { return !m_confine.contains(m_real_x, m_real_y); }
 
   private:
     Pointer m_pointer{false, kCols / 2, kRows / 2};
     bool m_seen = false;
     Rect m_confine{1, 1, kCols, kRows};
-    int m_real_x = kCols / 2, m_real_y = kRows / 2;
 };
 
 }  // namespace ui

@@ -207,8 +207,11 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
                 key = c.key;
                 cmd = key_command(key);
             } else if (c.kind == InputServices::Command::Kind::Notch) {
+                // Every notch of a flick moves in this one pass.
                 keys.reset();
-                cmd = c.notch < 0 ? PKSUP : PKSDOWN;
+                auto step = [](int notch) { return notch < 0 ? PKSUP : PKSDOWN; };
+                for (std::size_t i = 0; i + 1 < c.notches.size(); ++i) s.apply(step(c.notches[i]));
+                cmd = step(c.notches.back());
             } else {
                 keys.reset();
                 cmd = pick_mouse_command(m_input.MOUSEKEYWORD());
@@ -223,13 +226,10 @@ bool PickList::PICKWINDOW(const PickItemFn& item, uint16_t count, int x1, int y1
         } else {
             search.clear();
         }
-        // A click beside the list, where a PC's pointer could not go, means nothing.
-        if (*cmd == PKSPROBE && m_input.pointer_outside_confinement()) {
-            PICKCMDNUM = PKSNONE;
-        } else if (*cmd == PKSPROBE &&
-                   probe_step(v, s, m_input.MOUSEWHEREX(), m_input.MOUSEWHEREY())) {
+        // The click acts where the pointer is drawn, kept inside the list as
+        // a PC's mouse driver kept it.
+        if (*cmd == PKSPROBE && probe_step(v, s, m_input.MOUSEWHEREX(), m_input.MOUSEWHEREY()))
             PICKCMDNUM = PKSSELECT;
-        }
         if (PICKCMDNUM == PKSSELECT || PICKCMDNUM == PKSEXIT || PICKCMDNUM >= PKSUSER0) break;
         s.apply(PICKCMDNUM);
         idle_button = from_mouse && s == before;

@@ -98,6 +98,7 @@ long VtermPort::read(char* buf, std::size_t n, bool) {
 
 long VtermPort::write(const char* p, std::size_t n) {
     if (!m_reading) return 0;
+    if (n > 0) ++m_writes;
     vterm_input_write(m_vt, p, n);
     m_log.append(p, n);
     return static_cast<long>(n);

@@ -38,6 +38,8 @@ class VtermPort : public ui::TerminalPort {
     int cols() const { return m_cols; }
     int rows() const { return m_rows; }
     std::size_t bytes_written() const { return m_log.size(); }
+    // Writes that carried bytes: one a frame.
+    unsigned writes() const { return m_writes; }
     // Every byte the terminal took from the given count on.
     std::string written_since(std::size_t from) const { return m_log.substr(from); }
     // Output is taken by the terminal (true) or left waiting, as by a
@@ -80,6 +82,7 @@ class VtermPort : public ui::TerminalPort {
     bool m_restored = false;
     std::string m_log;
     unsigned m_waits = 0;
+    unsigned m_writes = 0;
     unsigned m_idle_looks = 0;
     uint64_t m_idle_since = 0;
 };
