@@ -371,3 +371,32 @@ TEST(TermSessionBacklog, ATerminalThatStopsReadingGetsTheLatestScreen) {
     EXPECT_LT(port.bytes_written() - before, term::TerminalSession::kMaxBacklog + 16 * 1024);
     EXPECT_EQ(TerminalLook(d, true).difference(screen, port), "");
 }
+
+// GNU screen holds a lone Esc back while the program has mouse reports on,
+// so under it the reader asks for none; tmux, whose default type is also
+// "screen", sets TMUX and keeps the mouse.
+TEST(TermSessionScreen, NoMouseReportsUnderGnuScreen) {
+    struct Case {
+        const char* sty;
+        const char* tmux;
+        const char* term;
+        bool screen;
+    };
+    const Case cases[] = {
+        {"1234.pts-0.host", nullptr, "xterm-256color", true},
+        {nullptr, nullptr, "screen", true},
+        {nullptr, nullptr, "screen-256color", true},
+        {nullptr, nullptr, "screen.xterm-256color", true},
+        {nullptr, "/tmp/tmux-0/default,1,0", "screen", false},
+        {"", "", "tmux-256color", false},
+        {nullptr, nullptr, "xterm-256color", false},
+        {nullptr, nullptr, "screensaver", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(term::is_gnu_screen(c.sty, c.tmux, c.term), c.screen)
+            << (c.sty ? c.sty : "-") << " " << (c.tmux ? c.tmux : "-") << " " << c.term;
+    term::TerminalSession s(described("screen-256color"), true, 25, 80, 25, false);
+    EXPECT_FALSE(s.mouse());
+    EXPECT_EQ(s.enter().find("\x1b[?100"), std::string::npos);
+    EXPECT_EQ(s.leave().find("\x1b[?100"), std::string::npos);
+}

@@ -66,7 +66,9 @@ TerminalConsole::TerminalConsole(const TerminalOptions& opt) {
     check_usable(desc);
     m_own_port = std::make_unique<PosixPort>(opt.in_fd, opt.out_fd);
     m_port = m_own_port.get();
-    start(desc, utf8, term::escape_delay_ms(std::getenv("ESCDELAY")));
+    // Under GNU screen a working Esc is worth more than the mouse.
+    const bool screen = term::is_gnu_screen(std::getenv("STY"), std::getenv("TMUX"), desc.name);
+    start(desc, utf8, term::escape_delay_ms(std::getenv("ESCDELAY")), !screen);
 }
 
 TerminalConsole::TerminalConsole(TerminalPort& port, const term::TermDescription& desc, bool utf8,
@@ -75,8 +77,8 @@ TerminalConsole::TerminalConsole(TerminalPort& port, const term::TermDescription
     start(desc, utf8, escape_delay_ms);
 }
 
-void TerminalConsole::start(const term::TermDescription& desc, bool utf8,
-                            unsigned escape_delay_ms) {
+void TerminalConsole::start(const term::TermDescription& desc, bool utf8, unsigned escape_delay_ms,
+                            bool ask_mouse) {
     check_usable(desc);
     // Sizes the terminal cannot tell come from the environment or the description.
     int cols = env_number("COLUMNS") > 0 ? env_number("COLUMNS") : desc.init_cols;
@@ -84,7 +86,7 @@ void TerminalConsole::start(const term::TermDescription& desc, bool utf8,
     if (cols <= 0) cols = 80;
     if (rows <= 0) rows = 24;
     m_port->size(cols, rows);
-    m_session.emplace(desc, utf8, escape_delay_ms, cols, rows);
+    m_session.emplace(desc, utf8, escape_delay_ms, cols, rows, ask_mouse);
     m_active = true;
 }
 

@@ -57,7 +57,8 @@ class TerminalConsole : public Console {
     std::string describe() const;
 
   private:
-    void start(const term::TermDescription& desc, bool utf8, unsigned escape_delay_ms);
+    void start(const term::TermDescription& desc, bool utf8, unsigned escape_delay_ms,
+               bool ask_mouse = true);
     void update_size();
     void handle_signals(bool woken = false);
     void flush();

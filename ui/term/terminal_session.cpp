@@ -39,11 +39,18 @@ KeyTable key_table(const TermDescription& d) {
 
 }  // namespace
 
+bool is_gnu_screen(const char* sty, const char* tmux, const std::string& term) {
+    if (sty != nullptr && *sty) return true;
+    const bool in_tmux = tmux != nullptr && *tmux;
+    return !in_tmux &&
+           (term == "screen" || term.rfind("screen-", 0) == 0 || term.rfind("screen.", 0) == 0);
+}
+
 TerminalSession::TerminalSession(const TermDescription& desc, bool utf8, unsigned escape_delay_ms,
-                                 int cols, int rows)
+                                 int cols, int rows, bool ask_mouse)
     : m_desc(desc),
       m_utf8(utf8),
-      m_mouse(!desc.kmous.empty()),
+      m_mouse(ask_mouse && !desc.kmous.empty()),
       m_colours(colour_setup(desc.colors, desc.pairs, desc.setaf.present() && desc.setab.present(),
                              desc.name)),
       m_writer(desc, utf8, m_colours),

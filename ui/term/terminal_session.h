@@ -24,14 +24,21 @@
 
 namespace ui::term {
 
+// True when the terminal is GNU screen: its own variable is set, or its
+// type is a screen one outside tmux (whose default type is also "screen").
+// While a program has mouse reports on, screen holds a lone Esc back until
+// the next key arrives, so there the reader asks for none.
+bool is_gnu_screen(const char* sty, const char* tmux, const std::string& term);
+
 class TerminalSession {
   public:
     // Past this much output the terminal has not taken, it is taken to have
     // stopped reading: the backlog is given up and the screen drawn anew.
     static constexpr std::size_t kMaxBacklog = 64 * 1024;
 
+    // ask_mouse false: no mouse reports, whatever the terminal could send.
     TerminalSession(const TermDescription& desc, bool utf8, unsigned escape_delay_ms, int cols,
-                    int rows);
+                    int rows, bool ask_mouse = true);
 
     // ---- The way in and out ----
     // What takes the terminal over (the first frame begins with it) and
