@@ -320,6 +320,23 @@ TEST(TermDecode, MouseReports) {
     for (const MouseCase& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << c.name;
 }
 
+// The terminal's answer to a request for its attributes is no key: a
+// message waiting for any key must not take it for one.
+TEST(TermDecode, AttributesAnswerIsNoKey) {
+    for (std::string answer : {"\x1b[?64;1;2;6;22c", "\x1b[?1;2c", "\x1b[?6c"}) {
+        InputDecoder d;
+        d.feed("a" + answer + "b", 0);
+        d.expire(kDelay);
+        std::vector<InputEvent> out;
+        d.take(out);
+        EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::make_key(key::from_char('a')),
+                                                InputEvent::make_key(key::from_char('b'))}))
+            << answer.substr(1);
+        EXPECT_EQ(d.take_answers(), 1u) << answer.substr(1);
+        EXPECT_EQ(d.take_answers(), 0u);
+    }
+}
+
 TEST(TermDecode, UnfinishedMouseReportIsDropped) {
     InputDecoder d;
     d.feed("\x1b[<0;11", 0);

@@ -245,13 +245,13 @@ TEST(TermSessionBytes, AFrameTheTerminalShowsWritesNothing) {
     Screen screen;
     Pointer p;
     p.visible = true;
-    s.draw(screen, p);
+    s.draw(screen, p, 0);
     EXPECT_GT(s.pending().size(), 0u);
     s.written(s.pending().size());
-    for (int i = 0; i < 100; ++i) s.draw(screen, p);
+    for (int i = 0; i < 100; ++i) s.draw(screen, p, 0);
     EXPECT_EQ(s.pending().size(), 0u);
     screen.at(3, 3) = Cell{'x', 0x1F};
-    s.draw(screen, p);
+    s.draw(screen, p, 0);
     EXPECT_GT(s.pending().size(), 0u);
     EXPECT_LT(s.pending().size(), 40u);
 }
@@ -347,8 +347,9 @@ TEST(TermSessionGone, EndOfInputTwiceOrAHangUp) {
     EXPECT_TRUE(hung.gone());
 }
 
-// A terminal that stops reading gets no more than the backlog allows; once
-// it reads again it shows the screen as it is then, whole.
+// A terminal that stops reading is owed one frame, however many screens
+// come meanwhile; once it reads again it gets that frame and then the
+// screen as it is then, whole.
 TEST(TermSessionBacklog, ATerminalThatStopsReadingGetsTheLatestScreen) {
     term::TermDescription d = described("xterm-256color");
     VirtualClock clock;
@@ -357,18 +358,23 @@ TEST(TermSessionBacklog, ATerminalThatStopsReadingGetsTheLatestScreen) {
     Screen screen;
     Pointer none;
     console.present(screen, none);
+    // A frame that writes every cell, for the measure.
+    std::size_t mark = port.bytes_written();
+    for (Cell& c : screen.cells) c = Cell{'#', 0x2F};
+    console.present(screen, none);
+    const std::size_t frame = port.bytes_written() - mark;
     port.set_reading(false);
     for (int i = 0; i < 200; ++i) {
         for (Cell& c : screen.cells) c = Cell{static_cast<uint8_t>('a' + i % 26), 0x1F};
         console.present(screen, none);
     }
-    // Nothing went out meanwhile; what waits stayed within the bound.
+    // Nothing went out meanwhile; what waits is one frame, then the latest.
     std::size_t before = port.bytes_written();
     port.set_reading(true);
     screen.at(1, 1) = Cell{'#', 0x4F};
     console.present(screen, none);
     EXPECT_GT(port.bytes_written(), before);
-    EXPECT_LT(port.bytes_written() - before, term::TerminalSession::kMaxBacklog + 16 * 1024);
+    EXPECT_LT(port.bytes_written() - before, 3 * frame);
     EXPECT_EQ(TerminalLook(d, true).difference(screen, port), "");
 }
 

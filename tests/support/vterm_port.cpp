@@ -19,6 +19,43 @@ VtermPort::~VtermPort() {
     vterm_free(m_vt);
 }
 
+void VtermPort::set_answers(bool on) {
+    vterm_output_set_callback(m_vt, on ? &VtermPort::answer : nullptr, this);
+}
+
+void VtermPort::answer(const char* s, std::size_t len, void* port) {
+    static_cast<VtermPort*>(port)->m_input.append(s, len);
+}
+
+void VtermPort::set_line(unsigned bytes_per_s, std::size_t buffer, bool tells) {
+    m_bytes_per_s = bytes_per_s;
+    m_buffer = buffer;
+    m_tells = tells;
+    m_drained_ms = static_cast<double>(m_clock.now_ms());
+}
+
+void VtermPort::show(const char* p, std::size_t n) {
+    vterm_input_write(m_vt, p, n);
+    m_log.append(p, n);
+    m_last_byte_ms = m_clock.now_ms();
+}
+
+void VtermPort::drain() {
+    if (m_bytes_per_s == 0) return;
+    const uint64_t now = m_clock.now_ms();
+    if (m_line.empty()) {
+        m_drained_ms = static_cast<double>(now);  // an idle line saves no time for later
+        return;
+    }
+    std::size_t n = static_cast<std::size_t>((static_cast<double>(now) - m_drained_ms) *
+                                             m_bytes_per_s / 1000.0);
+    if (n == 0) return;
+    n = std::min(n, m_line.size());
+    m_drained_ms += static_cast<double>(n) * 1000.0 / m_bytes_per_s;
+    show(m_line.data(), n);
+    m_line.erase(0, n);
+}
+
 VtermPort& VtermPort::send(const std::string& bytes, unsigned after_ms) {
     m_script.push_back({after_ms, Item::Kind::Bytes, bytes, 0, 0, {}});
     return *this;
@@ -60,25 +97,33 @@ bool VtermPort::deliver_due() {
 }
 
 ui::TerminalPort::Ready VtermPort::wait(int timeout_ms, bool want_output) {
+    drain();
     deliver_due();
     Ready r;
     r.input = !m_input.empty();
     r.signal = m_resized;
-    r.output = want_output && m_reading;
+    r.output = want_output && m_reading && (m_bytes_per_s == 0 || m_line.size() < m_buffer);
     if (r.input || r.signal || r.output || timeout_ms == 0) return r;
     ++m_waits;
     m_idle_looks = 0;
-    if (m_script.empty()) throw ui::ScriptExhausted();
-    uint64_t due = m_last_delivery + m_script.front().after_ms;
-    if (timeout_ms > 0 && due > m_clock.now_ms() + static_cast<uint64_t>(timeout_ms)) {
+    const uint64_t now = m_clock.now_ms();
+    // The next thing that happens: the script's next step, or the line
+    // carrying more to the terminal (which may answer, or make room).
+    uint64_t next = UINT64_MAX;
+    if (!m_script.empty()) next = m_last_delivery + m_script.front().after_ms;
+    if (!m_line.empty()) next = std::min(next, now + 1);
+    if (next == UINT64_MAX) throw ui::ScriptExhausted();
+    if (timeout_ms > 0 && next > now + static_cast<uint64_t>(timeout_ms)) {
         m_clock.advance(static_cast<uint64_t>(timeout_ms));
+        drain();
         return r;
     }
-    m_clock.advance(due - m_clock.now_ms());
+    m_clock.advance(next - now);
     return wait(0, want_output);
 }
 
 long VtermPort::read(char* buf, std::size_t n, bool) {
+    drain();
     deliver_due();
     if (m_input.empty()) {
         // Only looking, while the clock stands still, is a busy loop.
@@ -99,9 +144,16 @@ long VtermPort::read(char* buf, std::size_t n, bool) {
 long VtermPort::write(const char* p, std::size_t n) {
     if (!m_reading) return 0;
     if (n > 0) ++m_writes;
-    vterm_input_write(m_vt, p, n);
-    m_log.append(p, n);
-    return static_cast<long>(n);
+    std::size_t k = n;
+    if (m_bytes_per_s == 0) {
+        show(p, n);
+    } else {
+        drain();
+        k = std::min(n, m_buffer - std::min(m_buffer, m_line.size()));
+        m_line.append(p, k);
+    }
+    m_largest_write = std::max(m_largest_write, k);
+    return static_cast<long>(k);
 }
 
 bool VtermPort::finish(const char* p, std::size_t n, int) {

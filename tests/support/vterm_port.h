@@ -38,13 +38,25 @@ class VtermPort : public ui::TerminalPort {
     int cols() const { return m_cols; }
     int rows() const { return m_rows; }
     std::size_t bytes_written() const { return m_log.size(); }
-    // Writes that carried bytes: one a frame.
+    // Writes that carried bytes: one a frame; and the largest since asked.
     unsigned writes() const { return m_writes; }
+    std::size_t largest_write() const { return m_largest_write; }
+    void forget_largest_write() { m_largest_write = 0; }
     // Every byte the terminal took from the given count on.
     std::string written_since(std::size_t from) const { return m_log.substr(from); }
     // Output is taken by the terminal (true) or left waiting, as by a
     // terminal that stopped reading.
     void set_reading(bool reading) { m_reading = reading; }
+    // The terminal answers a request for its attributes, as real ones do:
+    // the answer comes back as input once it has read the request.
+    void set_answers(bool on);
+    // A line of bytes_per_s behind a buffer of `buffer` bytes (a pseudo-
+    // terminal's holds about 20 KB): what is written waits there and
+    // reaches the terminal at the line's speed as the clock runs. tells:
+    // the port says what the buffer holds, as a serial line does.
+    void set_line(unsigned bytes_per_s, std::size_t buffer, bool tells = false);
+    // When the terminal took its last byte.
+    uint64_t last_byte_ms() const { return m_last_byte_ms; }
     bool restored() const { return m_restored; }
     unsigned waits() const { return m_waits; }
 
@@ -53,6 +65,7 @@ class VtermPort : public ui::TerminalPort {
     Ready wait(int timeout_ms, bool want_output) override;
     long read(char* buf, std::size_t n, bool readable) override;
     long write(const char* p, std::size_t n) override;
+    std::size_t queued() override { return m_tells ? m_line.size() : 0; }
     bool finish(const char* p, std::size_t n, int budget_ms) override;
     bool size(int& cols, int& rows) override;
     Signals take_signals(bool woken) override;
@@ -69,6 +82,10 @@ class VtermPort : public ui::TerminalPort {
         std::function<void()> fn;
     };
     bool deliver_due();
+    // The terminal reads what the line has carried to it by now.
+    void drain();
+    void show(const char* p, std::size_t n);
+    static void answer(const char* s, std::size_t len, void* port);
 
     ui::VirtualClock& m_clock;
     VTerm* m_vt;
@@ -81,8 +98,16 @@ class VtermPort : public ui::TerminalPort {
     bool m_reading = true;
     bool m_restored = false;
     std::string m_log;
+    // The slow line: bytes written, not yet read by the terminal.
+    unsigned m_bytes_per_s = 0;
+    std::size_t m_buffer = 0;
+    bool m_tells = false;
+    std::string m_line;
+    double m_drained_ms = 0;  // the line has carried everything due up to here
+    uint64_t m_last_byte_ms = 0;
     unsigned m_waits = 0;
     unsigned m_writes = 0;
+    std::size_t m_largest_write = 0;
     unsigned m_idle_looks = 0;
     uint64_t m_idle_since = 0;
 };

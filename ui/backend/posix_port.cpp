@@ -141,6 +141,11 @@ long PosixPort::write(const char* p, std::size_t n) {
     return static_cast<long>(done);
 }
 
+std::size_t PosixPort::queued() {
+    int n = 0;
+    return ioctl(m_out, TIOCOUTQ, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 bool PosixPort::finish(const char* p, std::size_t n, int budget_ms) {
     return terminal_signals::write_out(m_out, p, n, budget_ms);
 }

@@ -21,6 +21,7 @@ class PosixPort : public TerminalPort {
     Ready wait(int timeout_ms, bool want_output) override;
     long read(char* buf, std::size_t n, bool readable) override;
     long write(const char* p, std::size_t n) override;
+    std::size_t queued() override;
     bool finish(const char* p, std::size_t n, int budget_ms) override;
     bool size(int& cols, int& rows) override;
     Signals take_signals(bool woken) override;

@@ -18,6 +18,9 @@ namespace {
 
 // How long the way out waits for a terminal that takes nothing.
 constexpr int kLeaveBudgetMs = 500;
+// How long a frame that waits for the terminal's answer is waited with
+// before the program goes on.
+constexpr uint64_t kAnswerWaitMs = 30;
 
 bool names_utf8(const char* v) {
     if (v == nullptr) return false;
@@ -122,7 +125,7 @@ void TerminalConsole::handle_signals(bool woken) {
     if (e.resumed) m_session->resumed();
     if (e.resized || e.resumed) {
         update_size();
-        m_session->redraw();
+        m_session->redraw(m_port->now_ms());
         flush();
     }
 }
@@ -134,15 +137,24 @@ void TerminalConsole::flush() {
         m_port->arm(s.leave(), s.enter());
         m_armed = true;
     }
-    std::string_view out = s.pending();
-    if (out.empty() || s.gone()) return;
-    m_port->set_in_flight(true);
-    long n = m_port->write(out.data(), out.size());
-    if (n < 0)
-        s.lost();
-    else
-        s.written(static_cast<std::size_t>(n));
-    m_port->set_in_flight(s.in_flight());
+    for (;;) {
+        std::string_view out = s.pending();
+        if (s.gone()) return;
+        if (!out.empty()) {
+            m_port->set_in_flight(true);
+            long n = m_port->write(out.data(), out.size());
+            if (n < 0)
+                s.lost();
+            else
+                s.written(static_cast<std::size_t>(n));
+            m_port->set_in_flight(s.in_flight());
+            if (!s.pending().empty()) return;  // the rest when the terminal has room
+        }
+        if (!s.holding()) return;
+        s.set_device_queue(m_port->queued());
+        s.catch_up(m_port->now_ms());
+        if (s.pending().empty()) return;
+    }
 }
 
 // Reads what the terminal has sent, without blocking, and hands every
@@ -173,8 +185,24 @@ bool TerminalConsole::fits() const {
 void TerminalConsole::present(const Screen& screen, const Pointer& pointer) {
     if (!m_active) return;
     handle_signals();
-    m_session->draw(screen, pointer);
+    term::TerminalSession& s = *m_session;
+    // An answer that came in since the last read may free the line.
+    read_input(false);
+    s.set_device_queue(m_port->queued());
+    s.draw(screen, pointer, m_port->now_ms());
     flush();
+    // A frame held for an answer: on a fast line it comes at once, and the
+    // frame must not wait for whatever the program does next (a pause).
+    const uint64_t until = m_port->now_ms() + kAnswerWaitMs;
+    while (s.waits_for_answer() && !s.gone()) {
+        const uint64_t now = m_port->now_ms();
+        if (now >= until) break;
+        TerminalPort::Ready r = m_port->wait(static_cast<int>(until - now), false);
+        if (r.lost) s.lost();
+        handle_signals(r.signal);
+        if (r.input) read_input(true);
+        flush();
+    }
 }
 
 void TerminalConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
@@ -189,6 +217,7 @@ void TerminalConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
     if (timeout_ms == 0) {
         flush();
         read_input(false);
+        flush();  // an answer may have freed the line
         s.expire(m_port->now_ms());
         s.take(out);
         if (s.gone() && out.empty()) throw TerminalGone();
@@ -200,15 +229,20 @@ void TerminalConsole::wait_input(int timeout_ms, std::vector<InputEvent>& out) {
         uint64_t now = m_port->now_ms();
         uint64_t until = deadline;
         if (auto d = s.deadline()) until = std::min(until, *d);
+        // A held frame is looked at again when an answer is overdue or the
+        // device's queue may have emptied.
+        const std::optional<uint64_t> check = s.next_check(now);
+        if (check) until = std::min(until, *check);
         int wait = until == kNever ? -1 : until > now ? static_cast<int>(until - now) : 0;
         TerminalPort::Ready r = m_port->wait(wait, !s.pending().empty());
         if (r.lost) s.lost();
-        if (r.output) flush();
+        if (r.output || (check && m_port->now_ms() >= *check)) flush();
         if (s.gone()) throw TerminalGone();
         handle_signals(r.signal);
         if (r.input) {
             read_input(true);
             if (s.gone()) throw TerminalGone();
+            flush();  // an answer may have freed the line
         }
         s.expire(m_port->now_ms());
         s.take(out);

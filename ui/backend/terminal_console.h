@@ -61,6 +61,7 @@ class TerminalConsole : public Console {
                bool ask_mouse = true);
     void update_size();
     void handle_signals(bool woken = false);
+    // Writes what waits and draws a held frame once the line frees.
     void flush();
     void read_input(bool readable);
 

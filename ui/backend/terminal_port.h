@@ -32,6 +32,9 @@ class TerminalPort {
     // Writes without blocking: the bytes the terminal took (0 when it has
     // no room now), -1 when it has gone.
     virtual long write(const char* p, std::size_t n) = 0;
+    // Bytes written that the device still holds, where it tells (a serial
+    // line does; a pseudo-terminal always says 0).
+    virtual std::size_t queued() { return 0; }
     // Writes all of it, waiting for the terminal while it takes bytes but
     // at most budget_ms for each step; false when some had to be given up.
     virtual bool finish(const char* p, std::size_t n, int budget_ms) = 0;

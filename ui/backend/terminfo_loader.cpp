@@ -164,6 +164,7 @@ bool load(const char* name, int fd, term::TermDescription& d, std::string& error
     d.kmous = str("kmous");
     d.be = str("BE");
     d.bd = str("BD");
+    d.u9 = str("u9");
     d.cup = param("cup");
     d.hpa = param("hpa");
     d.vpa = param("vpa");

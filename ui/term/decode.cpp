@@ -316,6 +316,12 @@ void InputDecoder::finish_csi() {
         if (p[0] >= 32) mouse_report(p[0] - 32, p[1], p[2], false, false);
         return;
     }
+    if (final == 'c' && !body.empty() && body[0] == '?') {
+        // The terminal's attributes, the answer to a request of the
+        // program's: no key.
+        ++m_answers;
+        return;
+    }
     key(m_table.word(m_seq));
 }
 

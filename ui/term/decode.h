@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/input_event.h"
@@ -47,6 +48,9 @@ class InputDecoder {
 
     // Moves the decoded events to out, in order.
     void take(std::vector<InputEvent>& out);
+    // Answers to a request for the terminal's attributes decoded since the
+    // last call; they are no input.
+    unsigned take_answers() { return std::exchange(m_answers, 0u); }
 
     // Buttons held according to the reports seen so far.
     uint8_t buttons() const { return m_buttons; }
@@ -93,6 +97,7 @@ class InputDecoder {
     uint8_t m_buttons = 0;
     bool m_paste = false;     // between the paste's start and end markers
     std::string m_paste_end;  // what of the end marker has come so far
+    unsigned m_answers = 0;
     std::vector<InputEvent> m_out;
 };
 

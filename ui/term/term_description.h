@@ -57,6 +57,9 @@ struct TermDescription {
     std::string kmous;
     // Bracketed paste on and off (the extended BE and BD), where described.
     std::string be, bd;
+    // The request the terminal answers with its attributes (u9): what it
+    // answers, it has shown.
+    std::string u9;
 
     ParamString cup, hpa, vpa, cub, cuf, cuu, cud, ech, il, dl, csr, indn, rin;
     ParamString rep;  // the character (a byte), then the count

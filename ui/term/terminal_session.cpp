@@ -54,7 +54,8 @@ TerminalSession::TerminalSession(const TermDescription& desc, bool utf8, unsigne
       m_colours(colour_setup(desc.colors, desc.pairs, desc.setaf.present() && desc.setab.present(),
                              desc.name)),
       m_writer(desc, utf8, m_colours),
-      m_decoder(utf8, key_table(desc), escape_delay_ms) {
+      m_decoder(utf8, key_table(desc), escape_delay_ms),
+      m_pace(desc.u9) {
     // The keypad's application mode, so that its keys send what the
     // description says they do; the line-drawing set made ready; a pasted
     // text marked as such, so that it is taken as text, never as keys.
@@ -84,6 +85,7 @@ std::string TerminalSession::leave_after(bool pending_written) const {
 void TerminalSession::feed(std::string_view bytes, uint64_t now_ms) {
     m_empty_reads = 0;
     m_decoder.feed(bytes, now_ms);
+    for (unsigned n = m_decoder.take_answers(); n > 0; --n) m_pace.answered(now_ms);
 }
 
 void TerminalSession::take(std::vector<InputEvent>& out) {
@@ -120,28 +122,40 @@ void TerminalSession::resumed() {
     m_writer.invalidate();
 }
 
-void TerminalSession::draw(const Screen& screen, const Pointer& pointer) {
+void TerminalSession::draw(const Screen& screen, const Pointer& pointer, uint64_t now_ms) {
     m_screen = screen;
     m_pointer = pointer;
     m_have_screen = true;
-    redraw();
+    redraw(now_ms);
 }
 
-void TerminalSession::redraw() {
+void TerminalSession::redraw(uint64_t now_ms) {
     if (!m_have_screen) return;
-    if (pending().size() > kMaxBacklog) {
-        // A terminal that takes nothing: give its backlog up, draw anew.
-        if (drop()) m_cancel = true;
-        m_writer.invalidate();
+    m_held = true;
+    catch_up(now_ms);
+}
+
+void TerminalSession::catch_up(uint64_t now_ms) {
+    if (!m_held) return;
+    if (m_at == m_out.size()) {
+        m_out.clear();
+        m_at = 0;
     }
+    if (m_pace.may_draw(now_ms, m_at < m_out.size(), m_device_queue, m_out)) write_frame(now_ms);
+}
+
+std::optional<uint64_t> TerminalSession::next_check(uint64_t now_ms) const {
+    if (!m_held) return std::nullopt;
+    return m_pace.next_check(now_ms, m_device_queue);
+}
+
+void TerminalSession::write_frame(uint64_t now_ms) {
+    m_held = false;
+    const std::size_t start = m_out.size();
     std::array<Cell, kCols* kRows> cells = m_screen.cells;
     if (m_pointer.visible && in_screen(m_pointer.x, m_pointer.y)) {
         Cell& c = cells[(m_pointer.y - 1) * kCols + (m_pointer.x - 1)];
         c = m_pointer.apply(c);
-    }
-    if (m_at == m_out.size()) {
-        m_out.clear();
-        m_at = 0;
     }
     if (m_cancel) m_out.push_back(kCancel);
     m_cancel = false;
@@ -152,6 +166,7 @@ void TerminalSession::redraw() {
     FrameWriter::Frame f{cells, m_screen.blink, m_screen.cursor_visible(), m_screen.cursor_x,
                          m_screen.cursor_y};
     m_writer.write(f, m_out);
+    m_pace.drew(now_ms, m_out.size() - start, m_out);
 }
 
 void TerminalSession::written(std::size_t n) {
@@ -166,6 +181,7 @@ bool TerminalSession::drop() {
     bool was_cut = cut();
     m_out.clear();
     m_at = 0;
+    m_pace.reset();
     return was_cut;
 }
 

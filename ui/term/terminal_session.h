@@ -20,6 +20,7 @@
 #include "ui/term/decode.h"
 #include "ui/term/frame_writer.h"
 #include "ui/term/layout.h"
+#include "ui/term/line_pace.h"
 #include "ui/term/term_description.h"
 
 namespace ui::term {
@@ -32,10 +33,6 @@ bool is_gnu_screen(const char* sty, const char* tmux, const std::string& term);
 
 class TerminalSession {
   public:
-    // Past this much output the terminal has not taken, it is taken to have
-    // stopped reading: the backlog is given up and the screen drawn anew.
-    static constexpr std::size_t kMaxBacklog = 64 * 1024;
-
     // ask_mouse false: no mouse reports, whatever the terminal could send.
     TerminalSession(const TermDescription& desc, bool utf8, unsigned escape_delay_ms, int cols,
                     int rows, bool ask_mouse = true);
@@ -76,12 +73,28 @@ class TerminalSession {
     void resumed();
 
     // ---- Output ----
-    // The frame for these cells goes to the output that waits (nothing
-    // when the terminal shows them already). Kept, to draw again after a
-    // resize or a return.
-    void draw(const Screen& screen, const Pointer& pointer);
-    // Draws the last frame again, if there is one.
-    void redraw();
+    // The screen to show, kept to draw again after a resize or a return.
+    // Its frame goes to the output that waits (nothing when the terminal
+    // shows it already) once the terminal has taken the last one; until
+    // then it is held, and what is drawn when the line frees is the screen
+    // as it is by then, so frames never queue up on a slow line.
+    void draw(const Screen& screen, const Pointer& pointer, uint64_t now_ms);
+    // Draws the last screen again, if there is one.
+    void redraw(uint64_t now_ms);
+    // Draws the held frame if nothing stands in the way now; after output
+    // was written, an answer came or next_check() has passed.
+    void catch_up(uint64_t now_ms);
+    bool holding() const { return m_held; }
+    // Held for nothing but the terminal's answer to a request.
+    bool waits_for_answer() const {
+        return m_held && m_pace.asked() && m_pace.answers() && pending().empty() &&
+               m_device_queue == 0;
+    }
+    // When a held frame must be looked at again though nothing came.
+    std::optional<uint64_t> next_check(uint64_t now_ms) const;
+    // Bytes the device itself still holds (a serial line tells; a
+    // pseudo-terminal always says 0).
+    void set_device_queue(std::size_t n) { m_device_queue = n; }
     std::string_view pending() const { return std::string_view(m_out).substr(m_at); }
     // The terminal took n bytes of what was pending.
     void written(std::size_t n);
@@ -95,8 +108,11 @@ class TerminalSession {
 
     std::string describe() const;
 
+    const LinePace& pace() const { return m_pace; }
+
   private:
     void arm();
+    void write_frame(uint64_t now_ms);
 
     TermDescription m_desc;
     bool m_utf8;
@@ -118,6 +134,9 @@ class TerminalSession {
     Screen m_screen{};
     Pointer m_pointer{};
     bool m_have_screen = false;
+    bool m_held = false;  // the screen kept has not been written yet
+    LinePace m_pace;
+    std::size_t m_device_queue = 0;
 };
 
 }  // namespace ui::term
