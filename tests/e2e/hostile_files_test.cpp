@@ -147,13 +147,9 @@ TEST_P(HostileFile, EndsAndLeavesTheTerminalAsItWas) {
     switch (c.outcome) {
         case Outcome::Plain:
             ASSERT_TRUE(wait_row(t, 17, "continue loading magazine", limit)) << t.screen_text();
-            // A key that closes the notice stays waiting and would close the
-            // cut message at once, as every message's wait does: a click
-            // leaves no key behind.
-            if (c.cut)
-                click(t, 2, 2);
-            else
-                t.send_keys({"F2"});
+            // The key that closes the notice stays waiting for the viewer,
+            // which ignores F2; the cut message waits for a key of its own.
+            t.send_keys({"F2"});
             ASSERT_TRUE(past_the_cut_message()) << t.screen_text();
             ASSERT_TRUE(wait_row(t, 25, "Use keypad/mouse points to scroll", limit))
                 << t.screen_text();
