@@ -217,3 +217,24 @@ TEST(TermLine, AFrameThatAsksShowsAtOnceOnAFastLine) {
     }
     EXPECT_LT(clock.now_ms(), 2100u);
 }
+
+// An answer still to come when the reader ends would reach the shell as
+// typed text: the way out waits for it, on a fast line and on a slow one.
+TEST(TermLine, NoAnswerIsLeftForTheShell) {
+    term::TermDescription d;
+    std::string error;
+    ASSERT_TRUE(terminfo::load("xterm-256color", -1, d, error)) << error;
+    for (bool slow : {false, true}) {
+        VirtualClock clock;
+        VtermPort port(clock, kCols, kRows);
+        port.set_answers(true);
+        if (slow) port.set_line(kLineBytesPerS, kPtyBuffer);
+        TerminalConsole console(port, d, true, term::InputDecoder::kDefaultEscapeDelayMs);
+        Screen screen;
+        for (Cell& c : screen.cells) c = Cell{'x', 0x1F};
+        console.present(screen, Pointer{});  // the first frame asks
+        console.shutdown();
+        EXPECT_TRUE(port.restored());
+        EXPECT_EQ(port.unread_at_restore(), 0u) << (slow ? "slow" : "fast");
+    }
+}

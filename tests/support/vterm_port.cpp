@@ -23,6 +23,12 @@ void VtermPort::set_answers(bool on) {
     vterm_output_set_callback(m_vt, on ? &VtermPort::answer : nullptr, this);
 }
 
+void VtermPort::restore() {
+    drain();
+    m_restored = true;
+    m_unread_at_restore = m_input.size() + (m_line.find("\x1b[c") != std::string::npos ? 1 : 0);
+}
+
 void VtermPort::answer(const char* s, std::size_t len, void* port) {
     static_cast<VtermPort*>(port)->m_input.append(s, len);
 }
@@ -112,7 +118,8 @@ ui::TerminalPort::Ready VtermPort::wait(int timeout_ms, bool want_output) {
     uint64_t next = UINT64_MAX;
     if (!m_script.empty()) next = m_last_delivery + m_script.front().after_ms;
     if (!m_line.empty()) next = std::min(next, now + 1);
-    if (next == UINT64_MAX) throw ui::ScriptExhausted();
+    // Only a wait without a limit can wait for ever.
+    if (next == UINT64_MAX && timeout_ms < 0) throw ui::ScriptExhausted();
     if (timeout_ms > 0 && next > now + static_cast<uint64_t>(timeout_ms)) {
         m_clock.advance(static_cast<uint64_t>(timeout_ms));
         drain();

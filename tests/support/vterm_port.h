@@ -71,7 +71,11 @@ class VtermPort : public ui::TerminalPort {
     Signals take_signals(bool woken) override;
     void arm(const std::string&, const std::string&) override {}
     void set_in_flight(bool) override {}
-    void restore() override { m_restored = true; }
+    void restore() override;
+    // Bytes the terminal had sent and the program not read when the
+    // terminal was given back, plus one if a request for its attributes was
+    // still on the line (its answer would come after).
+    std::size_t unread_at_restore() const { return m_unread_at_restore; }
 
   private:
     struct Item {
@@ -97,6 +101,7 @@ class VtermPort : public ui::TerminalPort {
     bool m_resized = false;
     bool m_reading = true;
     bool m_restored = false;
+    std::size_t m_unread_at_restore = 0;
     std::string m_log;
     // The slow line: bytes written, not yet read by the terminal.
     unsigned m_bytes_per_s = 0;

@@ -21,6 +21,8 @@ constexpr int kLeaveBudgetMs = 500;
 // How long a frame that waits for the terminal's answer is waited with
 // before the program goes on.
 constexpr uint64_t kAnswerWaitMs = 30;
+// The longest the way out waits for an answer still to come.
+constexpr uint64_t kAnswerAtExitMs = 5000;
 
 bool names_utf8(const char* v) {
     if (v == nullptr) return false;
@@ -107,7 +109,18 @@ void TerminalConsole::shutdown() {
         bool whole =
             s.gone() ? rest.empty() : m_port->finish(rest.data(), rest.size(), kLeaveBudgetMs);
         std::string leave = s.leave_after(whole);
-        m_port->finish(leave.data(), leave.size(), kLeaveBudgetMs);
+        const bool left = m_port->finish(leave.data(), leave.size(), kLeaveBudgetMs);
+        // An answer still to come would reach the shell as typed text; on a
+        // slow line the terminal is still drawing meanwhile. A terminal that
+        // took not even the way out is not waited for.
+        const uint64_t until = std::min(m_port->now_ms() + kAnswerAtExitMs, s.pace().answer_due());
+        while (whole && left && s.pace().asked() && !s.gone()) {
+            const uint64_t now = m_port->now_ms();
+            if (now >= until) break;
+            TerminalPort::Ready r = m_port->wait(static_cast<int>(until - now), false);
+            if (r.lost) break;
+            if (r.input) read_input(true);
+        }
     }
     s.drop();
     m_port->restore();

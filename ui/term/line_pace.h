@@ -62,6 +62,8 @@ class LinePace {
     double rate() const { return m_rate; }
     bool answers() const { return m_answers; }
     bool asked() const { return m_asked; }
+    // When the answer to the request out is no longer waited for.
+    uint64_t answer_due() const { return m_give_up_at; }
 
   private:
     bool in_transit(uint64_t now) const;
