@@ -75,11 +75,12 @@ class EventQueue {
     const std::vector<InputEvent>& last_read() const { return m_got; }
 
     // The first waiting event of the kinds asked for that arrived after
-    // after_seq (a press waiting counts however old, unless kOnlyNew: it is
-    // taken one at a time), reading the device until one is there or timeout_ms has passed
-    // (0: one look). Ends early, with none, when the buttons held changed
-    // or the drawn pointer moved to another cell or appeared: that is news
-    // to whoever shows the screen.
+    // after_seq (a press waiting counts however old, unless kOnlyNew: it
+    // is taken one at a time), reading the device until one is there or
+    // timeout_ms has passed (0: one look). Ends early, with none, when the
+    // buttons held changed or the drawn pointer moved to another cell or
+    // appeared, or (kOnlyNew) a key the full buffer dropped came: that is
+    // news to whoever shows the screen.
     const Event* next_event(unsigned interest, int timeout_ms = kForever, uint64_t after_seq = 0);
 
     const Event* first(unsigned interest, uint64_t after_seq = 0) const;

@@ -200,7 +200,7 @@ void TerminalConsole::present(const Screen& screen, const Pointer& pointer) {
     handle_signals();
     term::TerminalSession& s = *m_session;
     // An answer that came in since the last read may free the line.
-    read_input(false);
+    if (s.pace().asked()) read_input(false);
     s.set_device_queue(m_port->queued());
     s.draw(screen, pointer, m_port->now_ms());
     flush();
