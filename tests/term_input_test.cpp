@@ -150,7 +150,7 @@ TEST(TermInput, NotchesInAClosingPauseReachNoOtherScreen) {
         std::vector<std::pair<std::string, unsigned>> bytes;  // each after so many ms
         std::function<void(const VtermPort&)> check;
     };
-    // Issue 20 is not among the samples: the issue menu's entry 20, then its window.
+    // Lirrowen #20 is not among the samples: the issue menu's entry 20, then its window.
     std::vector<std::pair<std::string, unsigned>> to_issue_20 = {{kF2, kSettled}};
     for (int i = 1; i < 20; ++i) to_issue_20.push_back({kDown, kSettled});
     to_issue_20.push_back({"\r", kSettled});
