@@ -1,21 +1,25 @@
-# Installs the build into a fresh prefix and runs the installed binary.
-# BUILD_DIR, PREFIX, VERSION.
+# `make install` into a fresh prefix, then the installed binary runs.
+# MAKE (a ;-list), SOURCE_DIR, BUILD_DIR, PREFIX, FILE, VERSION.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+execute_process(COMMAND ${MAKE} -C "${SOURCE_DIR}" install "BUILD=${BUILD_DIR}" "PREFIX=${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed:\n${out}")
+  message(FATAL_ERROR "make install failed:\n${out}")
 endif()
-foreach(f bin/lirrowen share/man/man1/lirrowen.1 share/doc/lirrowen/README.md
-          share/doc/lirrowen/LRW-1.TXT share/doc/lirrowen/lrw-7.txt
-          share/doc/lirrowen/docs/viewer.svg)
+set(doc share/doc/lirrowen)
+foreach(f bin/lirrowen share/man/man1/lirrowen.1.gz ${doc}/README.md ${doc}/copyright
+          ${doc}/changelog.gz ${doc}/LRW-1.TXT ${doc}/lrw-7.txt ${doc}/docs/viewer.svg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
-file(READ "${PREFIX}/share/man/man1/lirrowen.1" manual)
+execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/lirrowen.1.gz" OUTPUT_VARIABLE manual)
 if(NOT manual MATCHES "\"lirrowen ${VERSION}\"")
   message(FATAL_ERROR "the installed manual does not name version ${VERSION}")
+endif()
+execute_process(COMMAND "${FILE}" -b "${PREFIX}/bin/lirrowen" OUTPUT_VARIABLE kind)
+if(NOT kind MATCHES ", stripped")
+  message(FATAL_ERROR "the installed binary is not stripped: ${kind}")
 endif()
 execute_process(COMMAND "${PREFIX}/bin/lirrowen" --version
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
