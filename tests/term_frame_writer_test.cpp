@@ -577,4 +577,21 @@ TEST(FrameWriterBytes, TooSmallATerminalShowsTheNoticeOnce) {
     EXPECT_EQ(w.show(framed_text(2)), "");
 }
 
+TEST(FrameWriterBytes, AnAttributeTheDescriptionLacksAddsNoEmptyParameter) {
+    // An empty parameter is a 0: blink turned on alone would reset the colours.
+    TermDescription d = described("xterm-256color");
+    d.blink.clear();
+    FrameWriter writer(d, true, colour_setup(256, 256, true, d.name));
+    writer.set_layout(make_layout(80, 25));
+    Screen s;
+    s.at(1, 1) = Cell{'A', 0x1F};
+    s.at(2, 1) = Cell{'B', 0x9F};  // the same colours, blinking
+    std::string out;
+    writer.write(FrameWriter::Frame{s.cells, true, false, 1, 1}, out);
+    Emulator e(80, 25);
+    e.feed(out);
+    EXPECT_EQ(colour_of(e.cell(1, 0).fg, true), colour_of(e.cell(0, 0).fg, true)) << escaped(out);
+    EXPECT_EQ(colour_of(e.cell(1, 0).bg, false), colour_of(e.cell(0, 0).bg, false)) << escaped(out);
+}
+
 }  // namespace

@@ -46,7 +46,10 @@ void FrameWriter::rendition(uint16_t want, std::string& out) {
     if (m_csi_sgr) {
         std::size_t start = out.size();
         out += "\x1b[";
+        // An attribute the description lacks adds nothing: an empty
+        // parameter would be a 0, a reset.
         auto param = [&](const std::string& p) {
+            if (p.empty()) return;
             if (out.size() > start + 2) out.push_back(';');
             out += p;
         };
@@ -56,7 +59,10 @@ void FrameWriter::rendition(uint16_t want, std::string& out) {
         if (rev) param(m_rev_p);
         if (fg) param(m_fg_p[r.fg]);
         if (bg) param(m_bg_p[r.bg]);
-        out.push_back('m');
+        if (out.size() == start + 2)
+            out.resize(start);
+        else
+            out.push_back('m');
     } else {
         if (bold) out += m_bold_p;
         if (blink) out += m_blink_p;
