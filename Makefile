@@ -94,7 +94,7 @@ clean:
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS = decoder loader ui
+FUZZ_TARGETS = decoder loader ui frame archive
 fuzz-build:
 	$(call setup,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DLIRROWEN_FUZZ=ON -DLIRROWEN_BENCH=OFF $(CMAKE_FLAGS))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)

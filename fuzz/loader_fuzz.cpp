@@ -6,12 +6,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/load_model.h"
 #include "reader/magazine_file.h"
 #include "reader/reader.h"
 #include "ui/backend/headless.h"
@@ -21,44 +20,25 @@ using namespace ui;
 
 namespace {
 
-// The line rules in their plainest form: CR ends a line and an LF right
-// after it is dropped, Ctrl-Z ends the text, 255 characters are kept. A file
-// with no CR before the first Ctrl-Z of its first 64 KiB, and an LF there,
-// has its lines end at an LF as well.
-std::vector<std::string> model_lines(const std::string& bytes) {
-    const std::string head = bytes.substr(0, 64 * 1024);
-    const std::string text = head.substr(0, head.find('\x1a'));
-    const bool unix_file =
-        text.find('\r') == std::string::npos && text.find('\n') != std::string::npos;
-    auto ends = [&](char c) { return c == '\r' || c == '\x1a' || (unix_file && c == '\n'); };
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    for (;;) {
-        std::string line;
-        while (i < bytes.size() && !ends(bytes[i])) {
-            if (line.size() < 255) line.push_back(bytes[i]);
-            ++i;
-        }
-        if (i < bytes.size() && bytes[i] != '\x1a') {
-            const bool cr = bytes[i] == '\r';
-            ++i;
-            if (cr && i < bytes.size() && bytes[i] == '\n') ++i;
-        }
-        lines.push_back(line);
-        if (i >= bytes.size() || bytes[i] == '\x1a') break;
-    }
-    return lines;
+// Each process loads from a folder of its own in memory, removed again at
+// its exit: a long run in many jobs leaves nothing behind.
+std::string g_scratch;
+
+void remove_scratch() {
+    if (g_scratch.empty()) return;
+    ::unlink((g_scratch + "/LRW-1.TXT").c_str());
+    ::rmdir(g_scratch.c_str());
 }
 
 void enter_scratch_dir() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!g_scratch.empty()) return;
     char tmpl[] = "/dev/shm/lrw-fuzz-XXXXXX";
     char tmpl2[] = "/tmp/lrw-fuzz-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (dir == nullptr) dir = mkdtemp(tmpl2);
     if (dir == nullptr || chdir(dir) != 0) fuzzing::fail("no scratch folder");
+    g_scratch = dir;
+    std::atexit(remove_scratch);
 }
 
 }  // namespace
@@ -108,35 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
 
-    const std::vector<std::string> model = model_lines(bytes);
-    const std::size_t expected = std::min<std::size_t>(model.size(), reader::kMaxLines);
-    if (r.TOTALLINES != expected) fuzzing::fail("the store holds another number of lines");
-    for (int i = 1; i <= reader::kMaxLines; ++i) {
-        if (i > r.TOTALLINES) {
-            if (r.S[i] != kNullRef) fuzzing::fail("an entry past the last line is set");
-            continue;
-        }
-        if (r.S[i] == kNullRef) continue;  // no single block held it
-        std::string stored = STRINGFROMHEAP(heap, r.S[i]);
-        if (stored != cut("  " + model[i - 1])) fuzzing::fail("a stored line differs");
-    }
-    if (indexed) {
-        uint16_t width = 0, previous = 1, picks = 0;
-        for (std::size_t i = 2; i <= expected; ++i)
-            if (reader::is_index_line(model[i - 1]) && picks < reader::kMaxPicks) {
-                ++picks;
-                if (r.title_index(picks) != i) fuzzing::fail("an entry names the wrong line");
-                if (r.title_prompt(picks) != model[i - 1][0]) fuzzing::fail("a wrong marker");
-                if (r.title(picks) != reader::menu_entry(model[i - 1]))
-                    fuzzing::fail("an entry's text differs");
-                width = std::max<uint16_t>(width, static_cast<uint16_t>(r.title(picks).size()));
-                if (r.title_index(picks) <= previous) fuzzing::fail("line numbers do not rise");
-                previous = r.title_index(picks);
-            }
-        if (r.TOTALPICKS != picks) fuzzing::fail("another number of entries");
-        if (r.LISTWIDTH != width) fuzzing::fail("LISTWIDTH is not the longest entry");
-        if (r.UPPERLEFT != (80 - width) / 2) fuzzing::fail("UPPERLEFT does not follow LISTWIDTH");
-    }
+    fuzzing::check_store(r, heap, bytes, indexed);
     r.DISPOSELINES();
     if (heap.free_memory() != free_before) fuzzing::fail("DISPOSELINES left memory taken");
     return 0;

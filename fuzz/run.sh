@@ -35,11 +35,13 @@ for i in "${!targets[@]}"; do
     wait "${pids[$i]}"
     status=$?
     log="$build/fuzz-logs/$target.log"
-    runs=$(grep -E "stat::number_of_executed_units" "$log" | awk '{s += $2} END {print s + 0}')
-    cov=$(grep -oE "cov: [0-9]+" "$log" | tail -n 1)
+    # The count: from the final statistics, or a forking run's last report.
+    runs=$(grep -aE "stat::number_of_executed_units" "$log" | awk '{print $2}' | tail -n 1)
+    [ -n "$runs" ] || runs=$(grep -aoE "^#[0-9]+" "$log" | tail -n 1 | tr -d '#')
+    cov=$(grep -aoE "cov: [0-9]+" "$log" | tail -n 1)
     echo "== $target: ${runs} inputs, ${cov:-cov: ?}, exit $status"
     if [ "$status" -ne 0 ]; then
-        grep -E "ERROR|property|SUMMARY|Test unit|artifact" "$log" | head -n 20
+        grep -aE "ERROR|property|SUMMARY|Test unit|artifact|shows" "$log" | head -n 20
         echo "$target: a finding (exit $status); its input is in $build/fuzz-findings," \
             "the whole log in $log" >&2
         failed=1
