@@ -39,6 +39,10 @@ execute_process(COMMAND "${FILE}" -b "${root}/usr/bin/lirrowen" OUTPUT_VARIABLE 
 if(NOT kind MATCHES ", stripped")
   message(FATAL_ERROR "the packaged binary is not stripped: ${kind}")
 endif()
+execute_process(COMMAND gzip -dc "${root}/usr/share/man/man1/lirrowen.1.gz" OUTPUT_VARIABLE manual)
+if(NOT manual MATCHES "\nlirrowen /usr/share/doc/lirrowen\n")
+  message(FATAL_ERROR "the packaged manual's example does not read the packaged samples")
+endif()
 # The changelog's latest entry is this version: a new version needs its entry.
 execute_process(COMMAND gzip -dc "${root}/usr/share/doc/lirrowen/changelog.gz"
                 OUTPUT_VARIABLE changelog)
