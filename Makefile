@@ -5,6 +5,8 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 # What `make run` hands the reader: the sample issues.
 RUN_ARGS ?= samples
+# Tests run side by side; most of them wait on a terminal, not on a core.
+CTEST_JOBS ?= $(JOBS)
 
 .PHONY: all build reader run test asan clang install package screenshots clean format \
 	bench fuzz fuzz-build web web-picture web-bench
@@ -45,7 +47,7 @@ run: reader
 test:
 	$(call configure,$(BUILD),$(CMAKE_FLAGS) -DLIRROWEN_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLIRROWEN_SANITIZE=ON -DLIRROWEN_BENCH=OFF $(CMAKE_FLAGS)"
