@@ -212,10 +212,9 @@ class Run {
             m_emu.feed(out);
             return out;
         }
-        // Cut between characters: a UTF-8 character cut in two stays
-        // pending in libvterm across the cancel and lands, as U+FFFD, on
-        // the redrawn screen. What is sent after a cut is the terminal
-        // session's business; the writer is only told to start anew.
+        // A character cut in two is finished first, as the terminal session
+        // does before its cancel (libvterm would keep a partial one
+        // pending); the writer is only told to start anew.
         std::size_t at = std::min(*keep, out.size());
         while (at < out.size() && (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80) ++at;
         m_emu.feed(out.substr(0, at));

@@ -406,3 +406,32 @@ TEST(TermSessionScreen, NoMouseReportsUnderGnuScreen) {
     EXPECT_EQ(s.enter().find("\x1b[?100"), std::string::npos);
     EXPECT_EQ(s.leave().find("\x1b[?100"), std::string::npos);
 }
+
+// A frame cut inside a UTF-8 character and given up: the rest of the
+// character goes out before the cancel, or the terminal draws it, as a
+// replacement character, on the screen after.
+TEST(TermSessionBacklog, ACharacterCutInTwoIsFinishedBeforeTheCancel) {
+    term::TermDescription d = described("xterm-256color");
+    VirtualClock clock;
+    VtermPort port(clock, kCols, kRows);
+    term::TerminalSession s(d, true, 25, kCols, kRows);
+    Screen shade;
+    for (Cell& c : shade.cells) c = Cell{0xB0, 0x07};  // three bytes each in UTF-8
+    Pointer none;
+    s.draw(shade, none, clock.now_ms());
+    const std::string first(s.pending());
+    const std::size_t cut = first.find("\xe2\x96\x91") + 1;
+    port.write(first.data(), cut);
+    s.written(cut);
+    s.resumed();
+    // The rest of the character goes out before anything else is drawn.
+    const std::string rest(s.pending());
+    port.write(rest.data(), rest.size());
+    s.written(rest.size());
+    Screen text;
+    text.at(1, 1) = Cell{0xB1, 0x07};  // the next multibyte character finds the cut one
+    s.draw(text, none, clock.now_ms());
+    const std::string next(s.pending());
+    port.write(next.data(), next.size());
+    EXPECT_EQ(TerminalLook(d, true).difference(text, port), "");
+}

@@ -179,7 +179,13 @@ void TerminalSession::written(std::size_t n) {
 
 bool TerminalSession::drop() {
     bool was_cut = cut();
-    m_out.clear();
+    // A UTF-8 character cut in two goes out whole: some terminals (libvterm)
+    // keep its first bytes across the cancel and draw it, as a replacement
+    // character, on the screen drawn next, where it shifts the row.
+    std::size_t end = m_at;
+    while (was_cut && end < m_out.size() && (static_cast<unsigned char>(m_out[end]) & 0xC0) == 0x80)
+        ++end;
+    m_out = m_out.substr(m_at, end - m_at);
     m_at = 0;
     m_pace.reset();
     return was_cut;
