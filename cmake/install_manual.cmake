@@ -10,11 +10,14 @@ else()
   set(docdir "${CMAKE_INSTALL_PREFIX}/${LIRROWEN_DOCDIR}")
 endif()
 string(REPLACE "@LIRROWEN_SAMPLES@" "${docdir}" manual "${manual}")
+# A folder of its own for each destination: the package and `make install`
+# may be made at the same time from one build.
 get_filename_component(dir "${LIRROWEN_MANUAL}" DIRECTORY)
-set(page "${dir}/installed-manual/lirrowen.1")
+string(MD5 where "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(page "${dir}/installed-manual/${where}/lirrowen.1")
 file(WRITE "${page}" "${manual}")
 # -n leaves the time out, so the package is the same from one build to the next.
-execute_process(COMMAND gzip -9nf "${page}" RESULT_VARIABLE rc)
+execute_process(COMMAND gzip -9nc INPUT_FILE "${page}" OUTPUT_FILE "${page}.gz" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "gzip could not compress the manual")
 endif()
