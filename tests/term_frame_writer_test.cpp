@@ -99,7 +99,7 @@ struct Config {
     int cols = 80, rows = 25;
     // Strings taken away from the description, to reach the writer's other ways.
     bool no_region = false, no_lines = false, no_erase = false, no_relative = false;
-    bool no_bce = false, no_clear = false;
+    bool no_bce = false, no_clear = false, no_index = false;
 };
 
 void PrintTo(const Config& c, std::ostream* os) {
@@ -218,6 +218,7 @@ class WriterSession {
         TermDescription d = described(c.name);
         if (c.no_region) d.csr = {};
         if (c.no_lines) d.il = d.dl = {}, d.il1.clear(), d.dl1.clear();
+        if (c.no_index) d.ind.clear(), d.ri.clear(), d.indn = d.rin = {};
         if (c.no_erase) d.ech = {}, d.el.clear();
         if (c.no_relative) {
             d.cub1.clear(), d.cuf1.clear(), d.cuu1.clear(), d.cud1.clear(), d.cr.clear();
@@ -592,6 +593,18 @@ TEST(FrameWriterBytes, AnAttributeTheDescriptionLacksAddsNoEmptyParameter) {
     e.feed(out);
     EXPECT_EQ(colour_of(e.cell(1, 0).fg, true), colour_of(e.cell(0, 0).fg, true)) << escaped(out);
     EXPECT_EQ(colour_of(e.cell(1, 0).bg, false), colour_of(e.cell(0, 0).bg, false)) << escaped(out);
+}
+
+// A scroll region that nothing scrolls in (no index strings) and no lines
+// to insert: the rows that moved are written, never taken for scrolled.
+TEST(FrameWriterBytes, ARegionWithNoWayToScrollInItIsNotUsed) {
+    Config c{"xterm-256color", true};
+    c.no_lines = c.no_index = true;
+    WriterSession w(c);
+    for (int first : {1, 2, 1, 4}) {
+        w.show(framed_text(first));
+        ASSERT_TRUE(w.shows(framed_text(first))) << "from line " << first;
+    }
 }
 
 }  // namespace

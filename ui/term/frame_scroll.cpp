@@ -190,6 +190,9 @@ bool FrameWriter::worth(const Block& b, const Cells& want, ScrollPlan& plan) con
     const int n = b.d < 0 ? -b.d : b.d;
     const int r0 = b.d < 0 ? b.first : b.first - n, r1 = b.d < 0 ? b.last + n : b.last;
     plan = plan_scroll(r0, r1, n, b.d < 0);
+    // No bytes: the description has no way to scroll this block (a region
+    // without the strings that scroll in it, and no lines to insert).
+    if (plan.bytes.empty()) return false;
     int scrolled = static_cast<int>(plan.bytes.size());
     Pass then = plan.after;
     for (int y = r0; y <= r1; ++y) {
