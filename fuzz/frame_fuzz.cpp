@@ -67,10 +67,9 @@ const TermDescription* description(std::size_t i) {
 // strings and the flags that allow a shortcut go: the others say how the
 // emulated terminal behaves, and it behaves as it does.
 void take_away(TermDescription& d, uint16_t mask) {
-    const std::string el = d.el;
     auto gone = [&](int bit) { return (mask >> bit) & 1; };
     if (gone(0)) d.csr = {};
-    if (gone(1)) d.il = d.dl = {};
+    if (gone(1)) d.il = d.dl = {}, d.il1.clear(), d.dl1.clear();
     if (gone(2)) d.ech = {};
     if (gone(3)) d.el.clear();
     if (gone(4)) d.ed.clear();
@@ -85,9 +84,10 @@ void take_away(TermDescription& d, uint16_t mask) {
     if (gone(13)) d.smacs.clear(), d.rmacs.clear(), d.acsc.clear(), d.enacs.clear();
     if (gone(14)) d.bce = d.msgr = false;
     if (gone(15)) d.setaf = d.setab = {};
-    // The writer cannot yet clear a terminal with none of the three
-    // strings; until it blanks the terminal itself, one stays.
-    if (gone(3) && gone(4) && gone(5)) d.el = el;
+    // libvterm takes a repeat that ends in the last column but one for a
+    // write in the last column: the glyph after it lands on the next row,
+    // so the emulator cannot judge the writer's repeats.
+    d.rep = {};
 }
 
 class Emulator {
