@@ -84,10 +84,6 @@ void take_away(TermDescription& d, uint16_t mask) {
     if (gone(13)) d.smacs.clear(), d.rmacs.clear(), d.acsc.clear(), d.enacs.clear();
     if (gone(14)) d.bce = d.msgr = false;
     if (gone(15)) d.setaf = d.setab = {};
-    // libvterm takes a repeat that ends in the last column but one for a
-    // write in the last column: the glyph after it lands on the next row,
-    // so the emulator cannot judge the writer's repeats.
-    d.rep = {};
 }
 
 class Emulator {
@@ -402,7 +398,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TermDescription d = *real;
     const uint16_t mask = in.word();
     take_away(d, mask);
-    const bool utf8 = in.byte() & 1;
+    const uint8_t flags = in.byte();
+    const bool utf8 = flags & 1;
+    // The repeat is taken away too, at random: not in take_away's word,
+    // whose every bit is spoken for.
+    const bool no_rep = flags & 2;
+    if (no_rep) d.rep = {};
     // What each description makes is made once: the glyphs (they depend on
     // the line-drawing strings alone) and a writer to copy for each run.
     static std::array<std::optional<std::array<char32_t, 256>>, kNameCount * 4> glyph_tables;
@@ -411,7 +412,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const ColourSetup colours =
         colour_setup(d.colors, d.pairs, d.setaf.present() && d.setab.present(), d.name);
     static std::unordered_map<uint32_t, FrameWriter> writers;
-    const uint32_t key = static_cast<uint32_t>(name) << 17 | uint32_t{mask} << 1 | utf8;
+    const uint32_t key =
+        static_cast<uint32_t>(name) << 18 | uint32_t{mask} << 2 | uint32_t{no_rep} << 1 | utf8;
     auto it = writers.find(key);
     if (it == writers.end()) {
         if (writers.size() > 4096) writers.clear();

@@ -347,19 +347,20 @@ TEST_P(FrameWriterShows, WhatTheModelHoldsAfterEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FrameWriterShows,
-    ::testing::Values(Config{"xterm-256color", true}, Config{"xterm-256color", false},
-                      Config{"xterm-256color", true, 100, 30}, Config{"tmux-256color", true},
-                      Config{"tmux-256color", false, 81, 26}, Config{"screen-256color", true},
-                      Config{"xterm", true}, Config{"xterm", false, 90, 25}, Config{"linux", true},
-                      Config{"linux", false}, Config{"vt100", true},
-                      Config{"vt100", false, 100, 30}, Config{"xterm-256color", true, 80, 25, true},
-                      Config{"xterm-256color", true, 100, 30, true},
-                      Config{"xterm-256color", true, 80, 25, true, true, true, true},
-                      Config{"xterm-256color", true, 80, 25, false, false, false, false, true},
-                      Config{"xterm-256color", true, 100, 30, false, false, false, false, false,
-                             true},
-                      Config{"vt100", false, 90, 27, false, false, true, false, false, true},
-                      Config{"linux", true, 81, 25, false, false, false, false, false, true}),
+    ::testing::Values(
+        Config{"xterm-256color", true}, Config{"xterm-256color", false},
+        Config{"xterm-256color", true, 100, 30}, Config{"tmux-256color", true},
+        Config{"tmux-256color", false, 81, 26}, Config{"screen-256color", true},
+        Config{"xterm", true}, Config{"xterm", false, 90, 25}, Config{"linux", true},
+        Config{"linux", false}, Config{"vt100", true}, Config{"vt100", false, 100, 30},
+        Config{"xterm-256color", true, 80, 25, true}, Config{"xterm-256color", true, 100, 30, true},
+        Config{"xterm-256color", true, 80, 25, true, true, true, true},
+        Config{"xterm-256color", true, 80, 25, false, false, false, false, true},
+        Config{"xterm-256color", true, 100, 30, false, false, false, false, false, true},
+        Config{"vt100", false, 90, 27, false, false, true, false, false, true},
+        // Blank rows of a clear written with repeats.
+        Config{"xterm-256color", true, 100, 30, false, false, true, false, false, true},
+        Config{"linux", true, 81, 25, false, false, false, false, false, true}),
     config_name);
 
 // A viewer-like screen: a frame around text, a title and a status row.

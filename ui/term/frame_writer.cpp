@@ -425,8 +425,10 @@ void FrameWriter::clear_all(uint16_t with, std::string& out) {
             // A write in the bottom-right cell would scroll the terminal.
             bool corner = r == m_layout.rows - 1 && m_d.am && !m_d.xenl;
             if (corner) --n;
-            if (m_rep && n > 2)  // a repeat never leaves the cursor in the last column
-                out += " \x1b[" + std::to_string(n - 2) + "b ";
+            // A repeat that leaves the cursor in the last column makes
+            // libvterm wrap the blank after it: two plain blanks end the row.
+            if (m_rep && n > 4)
+                out += " \x1b[" + std::to_string(n - 3) + "b  ";
             else
                 out.append(static_cast<std::size_t>(n), ' ');
             if (corner && !m_d.rmam.empty() && !m_d.smam.empty())
