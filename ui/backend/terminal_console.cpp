@@ -31,10 +31,13 @@ bool names_utf8(const char* v) {
     return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
 }
 
-// Sets the locale from the environment; true when it is UTF-8. A UTF-8
-// locale that is named but not installed still means a UTF-8 terminal.
+// Sets the character type from the environment; true when it is UTF-8. A
+// UTF-8 locale that is named but not installed still means a UTF-8
+// terminal. The other categories stay "C": nothing here formats numbers,
+// dates or messages by them, and loading them all took a quarter of a
+// millisecond of every start.
 bool choose_locale() {
-    if (std::setlocale(LC_ALL, "") != nullptr)
+    if (std::setlocale(LC_CTYPE, "") != nullptr)
         return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* named = nullptr;
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -44,7 +47,7 @@ bool choose_locale() {
             break;
         }
     }
-    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_CTYPE, "C");
     return names_utf8(named);
 }
 
