@@ -231,13 +231,16 @@ TEST(TermDecode, TheTerminalsOwnKeyStringsWinWhereTheyDiffer) {
         {"\x1b[5~", key::Home},  // differs from the known form
         {"\x1b[200q", key::F1},  // one the known forms lack
         {"\x7f", key::Del},      // single bytes decode the same everywhere
+        {"\x1b[201q", key::function(2)},
+        {"\x1b[201q", key::function(3)},  // of a string given twice the last counts
     };
     table.merge(terminal);
     InputDecoder d(true, table);
-    d.feed("\x1b[5~\x1b[200q\x7f\x1b[6~", 0);
+    d.feed("\x1b[5~\x1b[200q\x7f\x1b[6~\x1b[201q", 0);
     std::vector<InputEvent> out;
     d.take(out);
-    EXPECT_EQ(keys_of(out), (std::vector<uint16_t>{key::Home, key::F1, key::Backspace, key::PgDn}));
+    EXPECT_EQ(keys_of(out), (std::vector<uint16_t>{key::Home, key::F1, key::Backspace, key::PgDn,
+                                                   key::function(3)}));
 }
 
 TEST(TermDecode, EscapeDelayComesFromEscdelay) {

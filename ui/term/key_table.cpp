@@ -14,6 +14,7 @@ struct Modified {
 
 std::vector<KeySequence> build_known() {
     std::vector<KeySequence> t;
+    t.reserve(192);
     auto add = [&t](std::string s, uint16_t w) { t.push_back({"\x1b" + std::move(s), w}); };
     // Xterm modifier parameters: 2 Shift (the PC gives the plain key), 3 Alt,
     // 5 Ctrl, 6 Ctrl+Shift.
@@ -107,8 +108,8 @@ std::span<const KeySequence> known_sequences() {
 
 KeyTable::KeyTable() {
     static const auto known = [] {
-        auto k = known_sequences();
-        std::vector<KeySequence> t(k.begin(), k.end());
+        // Sorted in place: the table is made once, at every start.
+        std::vector<KeySequence> t = build_known();
         std::stable_sort(t.begin(), t.end(), by_seq);
         t.erase(
             std::unique(t.begin(), t.end(),
@@ -120,15 +121,27 @@ KeyTable::KeyTable() {
 }
 
 void KeyTable::merge(std::span<const KeySequence> terminal_keys) {
-    auto merged = std::make_shared<std::vector<KeySequence>>(*m_entries);
-    for (const KeySequence& k : terminal_keys) {
-        if (k.seq.size() < 2 || k.seq[0] != '\x1b') continue;
-        auto it = std::lower_bound(merged->begin(), merged->end(), k, by_seq);
-        if (it != merged->end() && it->seq == k.seq)
-            it->word = k.word;
-        else
-            merged->insert(it, k);
+    // The terminal's keys in order (of equal ones the last counts), then one
+    // pass over both tables: inserting each into the sorted table moved most
+    // of it every time.
+    std::vector<const KeySequence*> add;
+    add.reserve(terminal_keys.size());
+    for (const KeySequence& k : terminal_keys)
+        if (k.seq.size() >= 2 && k.seq[0] == '\x1b') add.push_back(&k);
+    std::stable_sort(add.begin(), add.end(),
+                     [](const KeySequence* a, const KeySequence* b) { return a->seq < b->seq; });
+    const std::vector<KeySequence>& old = *m_entries;
+    auto merged = std::make_shared<std::vector<KeySequence>>();
+    merged->reserve(old.size() + add.size());
+    auto it = old.begin();
+    for (std::size_t i = 0; i < add.size(); ++i) {
+        if (i + 1 < add.size() && add[i + 1]->seq == add[i]->seq) continue;
+        const KeySequence& k = *add[i];
+        while (it != old.end() && it->seq < k.seq) merged->push_back(*it++);
+        if (it != old.end() && it->seq == k.seq) ++it;
+        merged->push_back(k);
     }
+    merged->insert(merged->end(), it, old.end());
     m_entries = std::move(merged);
 }
 
