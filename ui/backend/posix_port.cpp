@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "ui/backend/real_clock.h"
@@ -43,9 +44,8 @@ PosixPort::PosixPort(int in_fd, int out_fd) : m_in(in_fd), m_out(out_fd) {
         throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
     open_output();
     terminal_signals::set_terminal(m_in, m_out);
-    terminal_signals::save_original_modes();
     termios t{};
-    if (tcgetattr(m_in, &t) == 0) {
+    if (terminal_signals::save_original_modes(t)) {
         termios raw = raw_modes(t);
         tcsetattr(m_in, TCSANOW, &raw);
     }
@@ -59,16 +59,18 @@ PosixPort::~PosixPort() {
 
 void PosixPort::open_output() {
     const int shared = m_out;
+    // The descriptor's own link opens the same terminal in one call, where
+    // its name costs four; the name where there is no /proc.
+    const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     char name[256];
-    int fd = -1;
-    if (ttyname_r(shared, name, sizeof name) == 0) {
-        fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        struct stat a {
-        }, b{};
-        if (fd >= 0 && (fstat(fd, &a) != 0 || fstat(shared, &b) != 0 || a.st_rdev != b.st_rdev)) {
-            ::close(fd);
-            fd = -1;
-        }
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", shared);
+    int fd = ::open(name, flags);
+    if (fd < 0 && ttyname_r(shared, name, sizeof name) == 0) fd = ::open(name, flags);
+    struct stat a {
+    }, b{};
+    if (fd >= 0 && (fstat(fd, &a) != 0 || fstat(shared, &b) != 0 || a.st_rdev != b.st_rdev)) {
+        ::close(fd);
+        fd = -1;
     }
     if (fd >= 0) {
         m_own_fd = m_out = fd;

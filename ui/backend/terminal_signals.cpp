@@ -151,15 +151,17 @@ void at_exit() {
     leave_terminal();
 }
 
+// keep_ignored: a signal the program was started with ignored (nohup)
+// stays so; the caller blocks it meanwhile, so that none arrives while the
+// handler is in place.
 void handle(int sig, void (*fn)(int), int flags, bool keep_ignored) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (keep_ignored && old.sa_handler == SIG_IGN) return;
-    struct sigaction sa {};
+    struct sigaction sa {
+    }, old{};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
-    sigaction(sig, &sa, nullptr);
+    sigaction(sig, &sa, keep_ignored ? &old : nullptr);
+    if (keep_ignored && old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);
 }
 
 std::size_t copy(char* dst, const std::string& s) {
@@ -194,11 +196,7 @@ bool write_out(int fd, const char* p, std::size_t n, int budget_ms) {
 
 bool install() {
     if (g_installed) return true;
-    if (pipe(g_pipe) != 0) return false;
-    for (int fd : g_pipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
     g_installed = true;
     stack_t ss{};
     ss.ss_sp = g_alt_stack;
@@ -207,6 +205,12 @@ bool install() {
 
     std::atexit(at_exit);
     const int ending_flags = SA_RESETHAND | SA_RESTART | SA_ONSTACK;
+    // One call for each handler; those that may have been ignored are
+    // blocked until they are ignored again.
+    sigset_t kept, before;
+    sigemptyset(&kept);
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGTSTP}) sigaddset(&kept, sig);
+    sigprocmask(SIG_BLOCK, &kept, &before);
     for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) handle(sig, on_fatal, ending_flags, true);
     handle(SIGABRT, on_fatal, ending_flags, false);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
@@ -217,6 +221,7 @@ bool install() {
         sigaction(sig, &sa, &g_crash_before[sig]);
     }
     handle(SIGTSTP, on_stop, SA_RESTART, true);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     handle(SIGCONT, on_continue, SA_RESTART, false);
     handle(SIGWINCH, on_resize, SA_RESTART, false);
     return true;
@@ -232,8 +237,11 @@ void restore_flags_on_exit(int fd, int flags) {
     g_flags_fd = fd;
 }
 
-void save_original_modes() {
-    if (tcgetattr(g_tty_fd, &g_original) == 0) g_have_original = 1;
+bool save_original_modes(termios& modes) {
+    if (tcgetattr(g_tty_fd, &g_original) != 0) return false;
+    g_have_original = 1;
+    modes = g_original;
+    return true;
 }
 
 void save_program_modes() {

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+struct termios;
+
 namespace ui::terminal_signals {
 
 // Writes p to fd, which is non-blocking, waiting for the terminal while it
@@ -29,8 +31,9 @@ void set_terminal(int tty_fd, int out_fd);
 // way out gives it its flags back.
 void restore_flags_on_exit(int fd, int flags);
 
-// Saves the terminal modes as they are before the program changes them.
-void save_original_modes();
+// Saves the terminal modes as they are before the program changes them;
+// false when the descriptor has none (then modes is left alone).
+bool save_original_modes(termios& modes);
 // Saves the modes the program runs in, put back after a stop.
 void save_program_modes();
 // Puts the modes saved first back.
