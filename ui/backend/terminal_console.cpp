@@ -31,14 +31,13 @@ bool names_utf8(const char* v) {
     return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
 }
 
-// Sets the character type from the environment; true when it is UTF-8. A
-// UTF-8 locale that is named but not installed still means a UTF-8
-// terminal. The other categories stay "C": nothing here formats numbers,
-// dates or messages by them, and loading them all took a quarter of a
-// millisecond of every start.
+// True when the terminal takes UTF-8, as the environment's character type
+// says. A locale named UTF-8 is taken at its word, installed or not: the
+// program reads nothing else of the locale (no wide characters, numbers,
+// dates or messages of the C library), and loading it took a sixth of a
+// millisecond of every start. Any other name is looked up, and the
+// character type set from it; the other categories stay "C".
 bool choose_locale() {
-    if (std::setlocale(LC_CTYPE, "") != nullptr)
-        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* named = nullptr;
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* v = std::getenv(var);
@@ -47,8 +46,11 @@ bool choose_locale() {
             break;
         }
     }
+    if (names_utf8(named)) return true;
+    if (std::setlocale(LC_CTYPE, "") != nullptr)
+        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::setlocale(LC_CTYPE, "C");
-    return names_utf8(named);
+    return false;
 }
 
 int env_number(const char* name) {
