@@ -25,12 +25,18 @@ void InputServices::wait_for(unsigned interest) {
 
 InputServices::Command InputServices::next_command(bool after_idle_button) {
     if (after_idle_button) wait_input();
+    // One look a pass serves the keys, the notches and the buttons alike,
+    // and none is needed right after a wait: it has just read the device.
+    bool look = !after_idle_button;
     for (;;) {
-        if (KEYPRESSED()) return {Command::Kind::Key, READKEYWORD(), {}};
-        if (std::vector<int> n = take_notches(); !n.empty())
+        if (look) m_queue.read(0);
+        look = true;
+        if (m_queue.keys() > 0) return {Command::Kind::Key, READKEYWORD(), {}};
+        if (std::vector<int> n = waiting_notches(); !n.empty())
             return {Command::Kind::Notch, 0, std::move(n)};
-        if (MOUSEPRESSED()) return {Command::Kind::Buttons, 0, {}};
+        if (held_after_look()) return {Command::Kind::Buttons, 0, {}};
         wait_input();
+        look = false;
     }
 }
 
@@ -60,7 +66,12 @@ int InputServices::take_notch() {
 
 std::vector<int> InputServices::take_notches() {
     if (!m_queue.first(kNotches)) m_queue.read(0);
+    return waiting_notches();
+}
+
+std::vector<int> InputServices::waiting_notches() {
     std::vector<int> out;
+    if (!m_queue.first(kNotches)) return out;
     while (std::optional<Event> e = m_queue.take(Event::Kind::Notch)) out.push_back(e->input.notch);
     return out;
 }
@@ -108,7 +119,13 @@ bool InputServices::MOUSEPRESSED() {
     m_queue.read(0);
     // A release this look saw ends the press; a press behind it is the
     // next look's, so that two clicks stay two.
-    if (m_queue.buttons() == before) m_queue.take_button();
+    if (m_queue.buttons() != before) return m_queue.buttons() != 0;
+    return held_after_look();
+}
+
+bool InputServices::held_after_look() {
+    if (!MOUSEINSTALLED) return false;
+    m_queue.take_button();
     return m_queue.buttons() != 0;
 }
 

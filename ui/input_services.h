@@ -98,6 +98,10 @@ class InputServices {
   private:
     // One wait for input of those kinds (or a change the screen shows).
     void wait_for(unsigned interest);
+    // What a look has just found: the notches waiting, taken; and the
+    // buttons held after the next change of them is taken.
+    std::vector<int> waiting_notches();
+    bool held_after_look();
 
     Clock& m_clock;
     ScreenServices& m_display;

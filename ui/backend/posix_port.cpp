@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +34,20 @@ termios raw_modes(termios t) {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
+}
+
+// A pseudo-terminal's queue is the reading program's, which the device
+// never counts: asking it each frame would only cost a system call.
+bool is_pty_slave(int fd) {
+#ifdef __linux__
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const unsigned m = major(st.st_rdev);
+    return m >= 136 && m <= 143;  // UNIX98_PTY_SLAVE_MAJOR and the ones after it
+#else
+    (void)fd;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -72,6 +89,7 @@ void PosixPort::open_output() {
         ::close(fd);
         fd = -1;
     }
+    m_queue_silent = is_pty_slave(shared);
     if (fd >= 0) {
         m_own_fd = m_out = fd;
         return;
@@ -144,6 +162,7 @@ long PosixPort::write(const char* p, std::size_t n) {
 }
 
 std::size_t PosixPort::queued() {
+    if (m_queue_silent) return 0;
     int n = 0;
     return ioctl(m_out, TIOCOUTQ, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
 }

@@ -38,6 +38,7 @@ class PosixPort : public TerminalPort {
     int m_own_fd = -1;
     int m_saved_flags = -1;  // flags of the shared descriptor made non-blocking
     bool m_restored = false;
+    bool m_queue_silent = false;  // a pseudo-terminal: its queue always reads empty
 };
 
 }  // namespace ui
