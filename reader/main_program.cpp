@@ -49,8 +49,13 @@ void Reader::set_title_prompt(uint16_t i, char c) {
 }
 
 std::string Reader::line(uint16_t i) const {
-    if (i < 1 || i > TOTALLINES || i > kMaxLines) return {};
-    return ui::STRINGFROMHEAP(m_ui.heap(), S[i]);
+    return std::string(line_view(i));
+}
+
+std::string_view Reader::line_view(uint16_t i) const {
+    if (i < 1 || i > TOTALLINES || i > kMaxLines || S[i] == ui::kNullRef) return {};
+    const uint8_t* p = m_ui.heap().data(S[i]);
+    return {reinterpret_cast<const char*>(p + 1), p[0]};
 }
 
 // ---- Start-up, the reading loop and shut-down ----

@@ -83,6 +83,8 @@ class Reader {
     std::string file_name() const { return "LRW-" + FILETOREAD + ".TXT"; }
     // Line i of the store; empty for a null entry or one past TOTALLINES.
     std::string line(uint16_t i) const;
+    // The same line, as it is kept, without a copy.
+    std::string_view line_view(uint16_t i) const;
 
     // The index arrays live in heap blocks; these read and write entry i (1-based).
     std::string title(uint16_t i) const;

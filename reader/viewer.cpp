@@ -90,11 +90,13 @@ void Reader::DISPLAYPICK() {
         u.WRITECENTER(25, BLACK, LIGHTGREEN, kKeyStatus);
 
     uint16_t top = STARTLINE;
+    std::string text;  // one buffer for every row of every page
     auto draw_text = [&] {
         for (int r = 0; r < kViewRows; ++r) {
             uint32_t n = uint32_t{top} + static_cast<uint32_t>(r);
-            std::string text = n <= TOTALLINES ? line(static_cast<uint16_t>(n)) : std::string();
-            u.WRITEAT(3, 3 + r, WHITE, BLUE, ui::PADCH(ui::cut(text, kViewWidth), ' ', kViewWidth));
+            text.assign(n <= TOTALLINES ? line_view(static_cast<uint16_t>(n)) : std::string_view());
+            text.resize(kViewWidth, ' ');  // cut at the frame, or padded to it
+            u.WRITEAT(3, 3 + r, WHITE, BLUE, text);
         }
     };
     draw_text();

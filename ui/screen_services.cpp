@@ -1,6 +1,7 @@
 #include "ui/screen_services.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "ui/colours.h"
@@ -31,9 +32,24 @@ void ScreenServices::put(int x, int y, uint8_t ch, uint8_t a) {
 }
 
 void ScreenServices::FASTWRITE(int x, int y, uint8_t a, const std::string& text) {
-    std::size_t n = std::min<std::size_t>(text.size(), kCols);
-    for (std::size_t i = 0; i < n; ++i)
-        put(x + static_cast<int>(i), y, static_cast<uint8_t>(text[i]), a);
+    if (y < 1 || y > kRows) return;
+    // Only the part of the text that falls on the row's cells.
+    const int first = std::max(x, 1);
+    const int last =
+        std::min<int>(x + static_cast<int>(std::min<std::size_t>(text.size(), kCols)), kCols + 1);
+    if (first >= last) return;
+    Cell* row = &m_screen.at(first, y);
+    const char* from = text.data() + (first - x);
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    if constexpr (std::endian::native == std::endian::little && sizeof(Cell) == 2) {
+        // Cells built as words, which the compiler does many at a time.
+        uint16_t words[kCols];
+        for (std::size_t i = 0; i < n; ++i)
+            words[i] = static_cast<uint16_t>(static_cast<uint8_t>(from[i]) | a << 8);
+        std::memcpy(row, words, n * sizeof(Cell));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) row[i] = Cell{static_cast<uint8_t>(from[i]), a};
+    }
 }
 
 void ScreenServices::WRITEAT(int x, int y, int fg, int bg, const std::string& text) {
