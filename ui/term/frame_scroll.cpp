@@ -85,6 +85,20 @@ int FrameWriter::row_cost(int y, const TCell* shown, const TCell* want, Pass& p)
     return cost;
 }
 
+// No more than row_cost could ever say, for much less work: each stretch
+// of changed cells that show alike starts with at least one glyph written
+// or repeated, so every changed glyph that is not a blank and does not
+// show like the cell before it costs at least a byte.
+int FrameWriter::row_cost_floor(const TCell* shown, const TCell* want) const {
+    int floor = 0;
+    for (int x = 0; x < kCols; ++x) {
+        const TCell& w = want[x];
+        if (m_glyphs[w.glyph].blank || same(shown[x], w)) continue;
+        floor += x == 0 || !(want[x - 1] == w);
+    }
+    return floor;
+}
+
 // The cheapest bytes that scroll terminal rows top+r0..top+r1 by n, up or
 // down, from the cursor as it is now, and where they leave the cursor.
 FrameWriter::ScrollPlan FrameWriter::plan_scroll(int r0, int r1, int n, bool up) const {
@@ -199,6 +213,11 @@ bool FrameWriter::worth(const Block& b, const Cells& want, ScrollPlan& plan) con
         const bool arrives = y >= b.first && y <= b.last;
         scrolled += row_cost(y, arrives ? srow(y - b.d) : kUnknownRow.data(), wrow(y), then);
     }
+    // Writing in place costs at least the floor: where that alone is more,
+    // the exact figure is not needed.
+    int floor = 0;
+    for (int y = r0; y <= r1 && floor <= scrolled; ++y) floor += row_cost_floor(srow(y), wrow(y));
+    if (floor > scrolled) return true;
     int in_place = 0;
     Pass now{m_rend, m_known, m_pending, m_cx, m_cy};
     for (int y = r0; y <= r1 && in_place <= scrolled; ++y)
@@ -259,10 +278,25 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     std::array<uint32_t, kRows> holds{};  // per old row, a bit per new row
     uint32_t changed = 0;
     for (int j = 0; j < kRows; ++j) changed |= static_cast<uint32_t>(hs[j] != hw[j]) << j;
+    // The new rows of each hash, in a small open table, so that each old
+    // row finds its matches in a step or two rather than a pass over all.
+    constexpr std::size_t kSlots = 64;
+    static_assert(kSlots >= 2 * kRows && (kSlots & (kSlots - 1)) == 0);
+    std::array<uint64_t, kSlots> key{};
+    std::array<uint32_t, kSlots> rows_of{};  // 0: a free slot
+    auto slot = [&](uint64_t h) {
+        std::size_t k = static_cast<std::size_t>(h ^ (h >> 32)) & (kSlots - 1);
+        while (rows_of[k] != 0 && key[k] != h) k = (k + 1) & (kSlots - 1);
+        return k;
+    };
+    for (int j = 0; j < kRows; ++j) {
+        const std::size_t k = slot(hw[j]);
+        key[k] = hw[j];
+        rows_of[k] |= 1u << j;
+    }
     uint32_t moved = 0, contested = 0;
     for (int i = 0; i < kRows; ++i) {
-        uint32_t h = 0;
-        for (int j = 0; j < kRows; ++j) h |= static_cast<uint32_t>(hs[i] == hw[j]) << j;
+        const uint32_t h = rows_of[slot(hs[i])];
         holds[i] = h;
         const uint32_t elsewhere = h & ~(1u << i);
         moved |= elsewhere & changed;
@@ -279,19 +313,27 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
         if (!(contested >> y & 1)) continue;
         const TCell* s = srow(y);
         const TCell* w = wrow(y);
-        for (int x = 0; x < kCols; ++x) changes[y] += !(s[x] == w[x]);
+        int n = 0;
+        for (int x = 0; x < kCols; ++x) n += !(s[x] == w[x]);
+        changes[y] = n;
     }
     auto weight = [&](int i, int j) {
         if (!(holds[i] >> j & 1)) return 0;
         return i == j ? kCols : changes[j];
     };
     std::array<std::array<int, kRows + 1>, kRows + 1> best{};
-    for (int i = kRows - 1; i >= 0; --i)
-        for (int j = kRows - 1; j >= 0; --j) {
-            int w = weight(i, j);
-            best[i][j] =
-                std::max({best[i + 1][j], best[i][j + 1], w > 0 ? w + best[i + 1][j + 1] : 0});
+    for (int i = kRows - 1; i >= 0; --i) {
+        // An old row that holds no new one adds nothing to any matching.
+        if (holds[i] == 0) {
+            best[i] = best[i + 1];
+            continue;
         }
+        for (int j = kRows - 1; j >= 0; --j) {
+            int b = std::max(best[i + 1][j], best[i][j + 1]);
+            if (int w = weight(i, j); w > 0) b = std::max(b, w + best[i + 1][j + 1]);
+            best[i][j] = b;
+        }
+    }
     // Runs of matched rows that moved by the same distance, in order.
     std::vector<Block> blocks;
     for (int i = 0, j = 0; i < kRows && j < kRows;) {

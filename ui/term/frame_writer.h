@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,8 +70,12 @@ class FrameWriter {
         uint8_t glyph = ' ';
         uint8_t zero = 0;  // no padding: rows are hashed as bytes
         uint16_t rend = kUnknown;
-        bool operator==(const TCell&) const = default;
+        // One compare of the four bytes: cells are compared by the thousand a frame.
+        bool operator==(const TCell& o) const {
+            return std::bit_cast<uint32_t>(*this) == std::bit_cast<uint32_t>(o);
+        }
     };
+    static_assert(sizeof(TCell) == 4);
     using Cells = std::array<TCell, kCols * kRows>;
     static constexpr uint16_t kUnknown = 0xFFFF;
     static constexpr uint16_t kDefault = 0;  // the terminal's own colours
@@ -146,6 +151,7 @@ class FrameWriter {
     void scroll(const Cells& want, std::string& out);
     std::size_t move_size(const Pass& p, int tx, int ty) const;
     int row_cost(int y, const TCell* shown, const TCell* want, Pass& p) const;
+    int row_cost_floor(const TCell* shown, const TCell* want) const;
     int block_gain(const Block& b, const Cells& want, const Pass& after) const;
     int net_gain(const Block& b, const Cells& want) const;
     bool worth(const Block& b, const Cells& want, ScrollPlan& plan) const;
