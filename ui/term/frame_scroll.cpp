@@ -311,10 +311,12 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     std::array<int, kRows> changes{};
     for (int y = 0; y < kRows; ++y) {
         if (!(contested >> y & 1)) continue;
-        const TCell* s = srow(y);
-        const TCell* w = wrow(y);
+        // As words, which the compiler compares many at a time.
+        uint32_t s[kCols], w[kCols];
+        std::memcpy(s, srow(y), sizeof s);
+        std::memcpy(w, wrow(y), sizeof w);
         int n = 0;
-        for (int x = 0; x < kCols; ++x) n += !(s[x] == w[x]);
+        for (int x = 0; x < kCols; ++x) n += s[x] != w[x];
         changes[y] = n;
     }
     auto weight = [&](int i, int j) {

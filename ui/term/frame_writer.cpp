@@ -491,13 +491,43 @@ void FrameWriter::write(const Frame& f, std::string& out) {
         return;
     }
     // Rows of cells as the terminal shows them; a row the frame before had
-    // alike is kept as it was, with its hash.
+    // alike is kept as it was, with its hash, and one it had a few rows
+    // away (the text scrolled) is taken from there.
     Cells& want = m_want;
     const uint16_t* rends = &m_rend_of[f.blink ? 256 : 0];
     const bool reuse = m_raw_ok && m_raw_blink == f.blink;
+    constexpr std::size_t kRowBytes = sizeof(Cell) * kCols;
+    bool kept = false;  // the frame before copied aside, once a row of it changes
+    int shift = 1;      // where the last moved row came from, relative to its row
     for (int y = 0; y < kRows; ++y) {
         const std::size_t at = static_cast<std::size_t>(y * kCols);
-        if (reuse && std::memcmp(&f.cells[at], &m_raw[at], sizeof(Cell) * kCols) == 0) continue;
+        if (reuse && std::memcmp(&f.cells[at], &m_raw[at], kRowBytes) == 0) continue;
+        if (reuse) {
+            if (!kept) {
+                m_old_raw = m_raw;
+                m_old_want = m_want;
+                m_old_hash = m_want_hash;
+                kept = true;
+            }
+            int from = -1;
+            for (int d : {shift, -shift, 1, -1}) {
+                const int src = y + d;
+                if (src < 0 || src >= kRows || src == y) continue;
+                const std::size_t sat = static_cast<std::size_t>(src * kCols);
+                if (std::memcmp(&f.cells[at], &m_old_raw[sat], kRowBytes) == 0) {
+                    from = src;
+                    shift = d;
+                    break;
+                }
+            }
+            if (from >= 0) {
+                const std::size_t sat = static_cast<std::size_t>(from * kCols);
+                std::copy(&m_old_want[sat], &m_old_want[sat] + kCols, &want[at]);
+                std::copy(&f.cells[at], &f.cells[at] + kCols, &m_raw[at]);
+                m_want_hash[y] = m_old_hash[from];
+                continue;
+            }
+        }
         for (std::size_t i = at; i < at + kCols; ++i) {
             const Cell& c = f.cells[i];
             want[i].glyph = m_glyphs[c.ch].canon;
