@@ -492,29 +492,38 @@ void FrameWriter::write(const Frame& f, std::string& out) {
     }
     // Rows of cells as the terminal shows them; a row the frame before had
     // alike is kept as it was, with its hash, and one it had a few rows
-    // away (the text scrolled) is taken from there.
+    // away (the text scrolled) is taken from there. Any row kept holds its
+    // cells converted, whichever frame it came from, so a row taken from
+    // one already written for this frame is right too; rows that moved down
+    // go bottom first, so that each is read before it is written over.
     Cells& want = m_want;
     const uint16_t* rends = &m_rend_of[f.blink ? 256 : 0];
     const bool reuse = m_raw_ok && m_raw_blink == f.blink;
     constexpr std::size_t kRowBytes = sizeof(Cell) * kCols;
-    bool kept = false;  // the frame before copied aside, once a row of it changes
-    int shift = 1;      // where the last moved row came from, relative to its row
-    for (int y = 0; y < kRows; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y * kCols);
-        if (reuse && std::memcmp(&f.cells[at], &m_raw[at], kRowBytes) == 0) continue;
-        if (reuse) {
-            if (!kept) {
-                m_old_raw = m_raw;
-                m_old_want = m_want;
-                m_old_hash = m_want_hash;
-                kept = true;
+    auto alike = [&](int y, int src) {
+        return std::memcmp(&f.cells[static_cast<std::size_t>(y * kCols)],
+                           &m_raw[static_cast<std::size_t>(src * kCols)], kRowBytes) == 0;
+    };
+    int shift = 1;  // where the last moved row came from, relative to its row
+    if (reuse)
+        for (int y = 0; y < kRows; ++y) {
+            if (alike(y, y)) continue;
+            if (y > 0 && alike(y, y - 1)) {
+                shift = -1;
+                break;
             }
+            if (y + 1 < kRows && alike(y, y + 1)) break;
+        }
+    const bool bottom_first = shift < 0;
+    for (int k = 0; k < kRows; ++k) {
+        const int y = bottom_first ? kRows - 1 - k : k;
+        const std::size_t at = static_cast<std::size_t>(y * kCols);
+        if (reuse && alike(y, y)) continue;
+        if (reuse) {
             int from = -1;
-            for (int d : {shift, -shift, 1, -1}) {
+            for (int d : {shift, -shift}) {
                 const int src = y + d;
-                if (src < 0 || src >= kRows || src == y) continue;
-                const std::size_t sat = static_cast<std::size_t>(src * kCols);
-                if (std::memcmp(&f.cells[at], &m_old_raw[sat], kRowBytes) == 0) {
+                if (src >= 0 && src < kRows && alike(y, src)) {
                     from = src;
                     shift = d;
                     break;
@@ -522,9 +531,9 @@ void FrameWriter::write(const Frame& f, std::string& out) {
             }
             if (from >= 0) {
                 const std::size_t sat = static_cast<std::size_t>(from * kCols);
-                std::copy(&m_old_want[sat], &m_old_want[sat] + kCols, &want[at]);
-                std::copy(&f.cells[at], &f.cells[at] + kCols, &m_raw[at]);
-                m_want_hash[y] = m_old_hash[from];
+                std::copy(&want[sat], &want[sat] + kCols, &want[at]);
+                std::copy(&m_raw[sat], &m_raw[sat] + kCols, &m_raw[at]);
+                m_want_hash[y] = m_want_hash[from];
                 continue;
             }
         }

@@ -181,10 +181,6 @@ class FrameWriter {
     std::array<Cell, kCols * kRows> m_raw{};
     bool m_raw_ok = false, m_raw_blink = true;
     std::array<uint64_t, kRows> m_want_hash{}, m_shown_hash{};
-    // The frame before, while the next one is taken in.
-    Cells m_old_want{};
-    std::array<Cell, kCols * kRows> m_old_raw{};
-    std::array<uint64_t, kRows> m_old_hash{};
     bool m_shown_hash_ok = false;
     // What the terminal shows and its state, as far as known.
     Cells m_shown{};
