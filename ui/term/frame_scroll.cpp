@@ -85,15 +85,17 @@ int FrameWriter::row_cost(int y, const TCell* shown, const TCell* want, Pass& p)
     return cost;
 }
 
-// No more than row_cost could ever say, for much less work: each stretch
+// No more than row_cost could ever say, for much less work (and no more
+// than needed to pass beyond): each stretch
 // of changed cells that show alike starts with at least one glyph written
 // or repeated, so every changed glyph that is not a blank and does not
 // show like the cell before it costs at least a byte.
-int FrameWriter::row_cost_floor(const TCell* shown, const TCell* want) const {
+int FrameWriter::row_cost_floor(const TCell* shown, const TCell* want, int beyond) const {
     int floor = 0;
-    for (int x = 0; x < kCols; ++x) {
+    for (int x = 0; x < kCols && floor <= beyond; ++x) {
+        // A glyph that is no blank looks the same only as the same cell.
         const TCell& w = want[x];
-        if (m_glyphs[w.glyph].blank || same(shown[x], w)) continue;
+        if (shown[x] == w || m_glyphs[w.glyph].blank) continue;
         floor += x == 0 || !(want[x - 1] == w);
     }
     return floor;
@@ -216,7 +218,8 @@ bool FrameWriter::worth(const Block& b, const Cells& want, ScrollPlan& plan) con
     // Writing in place costs at least the floor: where that alone is more,
     // the exact figure is not needed.
     int floor = 0;
-    for (int y = r0; y <= r1 && floor <= scrolled; ++y) floor += row_cost_floor(srow(y), wrow(y));
+    for (int y = r0; y <= r1 && floor <= scrolled; ++y)
+        floor += row_cost_floor(srow(y), wrow(y), scrolled - floor);
     if (floor > scrolled) return true;
     int in_place = 0;
     Pass now{m_rend, m_known, m_pending, m_cx, m_cy};
@@ -312,11 +315,15 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     for (int y = 0; y < kRows; ++y) {
         if (!(contested >> y & 1)) continue;
         // As words, which the compiler compares many at a time.
-        uint32_t s[kCols], w[kCols];
-        std::memcpy(s, srow(y), sizeof s);
-        std::memcpy(w, wrow(y), sizeof w);
+        const TCell* s = srow(y);
+        const TCell* w = wrow(y);
         int n = 0;
-        for (int x = 0; x < kCols; ++x) n += s[x] != w[x];
+        for (int x = 0; x < kCols; ++x) {
+            uint32_t a, b;
+            std::memcpy(&a, &s[x], sizeof a);
+            std::memcpy(&b, &w[x], sizeof b);
+            n += a != b;
+        }
         changes[y] = n;
     }
     auto weight = [&](int i, int j) {

@@ -151,7 +151,7 @@ class FrameWriter {
     void scroll(const Cells& want, std::string& out);
     std::size_t move_size(const Pass& p, int tx, int ty) const;
     int row_cost(int y, const TCell* shown, const TCell* want, Pass& p) const;
-    int row_cost_floor(const TCell* shown, const TCell* want) const;
+    int row_cost_floor(const TCell* shown, const TCell* want, int beyond) const;
     int block_gain(const Block& b, const Cells& want, const Pass& after) const;
     int net_gain(const Block& b, const Cells& want) const;
     bool worth(const Block& b, const Cells& want, ScrollPlan& plan) const;
