@@ -5,6 +5,7 @@
 // where that costs fewer bytes than writing the rows it brings. Every
 // figure in the comparison is bytes the description gives.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "ui/term/frame_writer.h"
@@ -332,12 +333,11 @@ void FrameWriter::scroll(const Cells& want, std::string& out) {
     };
     std::array<std::array<int, kRows + 1>, kRows + 1> best{};
     for (int i = kRows - 1; i >= 0; --i) {
-        // An old row that holds no new one adds nothing to any matching.
-        if (holds[i] == 0) {
-            best[i] = best[i + 1];
-            continue;
-        }
-        for (int j = kRows - 1; j >= 0; --j) {
+        // Past the last new row an old row holds (all of them, where it
+        // holds none) it adds nothing to any matching.
+        const int last = 31 - std::countl_zero(holds[i]);
+        best[i] = best[i + 1];
+        for (int j = last; j >= 0; --j) {
             int b = std::max(best[i + 1][j], best[i][j + 1]);
             if (int w = weight(i, j); w > 0) b = std::max(b, w + best[i + 1][j + 1]);
             best[i][j] = b;
