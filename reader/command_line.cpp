@@ -12,22 +12,6 @@ namespace {
 
 constexpr const char* kProgram = "lirrowen";
 
-// Arguments may hold any bytes; none reaches the terminal as a control.
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    out += escaped(s);
-    out += '\'';
-    return out;
-}
-
-std::string error_line(const std::string& text) {
-    return std::string(kProgram) + ": " + text;
-}
-
-}  // namespace
-
-namespace {
-
 // Values of the long options that have no letter.
 enum LongOnly { kList = 256, kPrint, kFind };
 

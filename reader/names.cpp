@@ -9,6 +9,17 @@
 
 namespace reader {
 
+std::string quoted(const std::string& name) {
+    std::string out = "'";
+    out += escaped(name);
+    out += '\'';
+    return out;
+}
+
+std::string error_line(const std::string& text) {
+    return "lirrowen: " + text;
+}
+
 std::string last_part(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();

@@ -14,6 +14,12 @@ namespace reader {
 // A name for a line on standard output or error, as `ls -b` writes it.
 using ui::escaped;
 
+// A name escaped and in single quotes, for a line of the program's own.
+std::string quoted(const std::string& name);
+
+// A line for standard error: the program's name, then the text.
+std::string error_line(const std::string& text);
+
 // The last part of a path as the user gave it ("a/b/" gives "b"). For "."
 // and "..", which name no folder by themselves, the folder's own name.
 std::string last_part(const std::string& path);

@@ -13,21 +13,6 @@
 
 namespace reader {
 
-namespace {
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    out += escaped(s);
-    out += '\'';
-    return out;
-}
-
-std::string error_line(const std::string& text) {
-    return "lirrowen: " + text;
-}
-
-}  // namespace
-
 Place open_place(const std::string& place) {
     Place p;
     struct stat st {};
