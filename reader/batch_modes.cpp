@@ -43,12 +43,8 @@ const GlyphTable& glyphs() {
     return t;
 }
 
-std::string issue_name(int n) {
-    return "LRW-" + std::to_string(n) + ".TXT";
-}
-
 std::string in_place(const BatchContext& c) {
-    return c.place.empty() ? "in the current folder" : "in '" + escaped(c.place) + "'";
+    return c.place.empty() ? "in the current folder" : "in " + quoted(c.place);
 }
 
 // What a stop while an issue was read means, in words.
@@ -70,7 +66,7 @@ std::string problem(int code) {
 }
 
 void cannot_read(BatchContext& c, int issue, const RuntimeError& e) {
-    c.error("lirrowen: cannot read " + issue_name(issue) + " " + in_place(c) + ": " +
+    c.error("lirrowen: cannot read " + issue_file_name(issue) + " " + in_place(c) + ": " +
             problem(e.code) + " (runtime error " + RuntimeError::three_digits(e.code) + ")");
 }
 
@@ -91,7 +87,8 @@ bool each_issue(BatchContext& c, const char* procedure, Line&& line, Done&& done
     IssueScan scan;
     for (int n = 1; n <= kIssues && !c.out.closed(); ++n) {
         try {
-            if (scan.open(c.source, issue_name(n), procedure) != IssueScan::Open::Ready) continue;
+            if (scan.open(c.source, issue_file_name(n), procedure) != IssueScan::Open::Ready)
+                continue;
             while (scan.next() && !c.out.closed()) line(n, scan);
             scan.close();
             done(n, scan);
@@ -179,7 +176,7 @@ int list_articles(BatchContext& c) {
 }
 
 int print_issue(BatchContext& c, int issue, std::optional<int> article) {
-    const std::string name = issue_name(issue);
+    const std::string name = issue_file_name(issue);
     IssueScan scan;
     try {
         switch (scan.open(c.source, name, "PRINT")) {

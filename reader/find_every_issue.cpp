@@ -19,10 +19,6 @@ constexpr uint16_t kLinesPerLook = 512;
 constexpr int kListLeft = 2, kListTop = 3, kListRight = 79, kListBottom = 21;
 constexpr std::size_t kMessageWidth = 57;
 
-std::string issue_name(int n) {
-    return "LRW-" + ui::LONG2STR(n) + ".TXT";
-}
-
 // The words for a stop while an issue was read.
 std::string problem(int code) {
     switch (code) {
@@ -68,7 +64,7 @@ void Reader::search_every_issue(const Matcher& m, Search& found) {
         u.WRITECENTER(14, WHITE, RED, "Scanning Lirrowen #" + ui::LONG2STR(n));
         u.present();
         try {
-            if (scan.open(m_source, issue_name(n), "FIND") != IssueScan::Open::Ready) continue;
+            if (scan.open(m_source, issue_file_name(n), "FIND") != IssueScan::Open::Ready) continue;
             while (scan.next()) {
                 if (scan.number() % kLinesPerLook == 0 && stop_asked()) {
                     found.stopped = true;

@@ -14,6 +14,11 @@
 
 namespace reader {
 
+// The file name of issue n, as IssueScan::open takes it.
+inline std::string issue_file_name(int n) {
+    return "LRW-" + std::to_string(n) + ".TXT";
+}
+
 // Characters of a line the store keeps, behind its two blanks.
 constexpr std::size_t kHeldLineLen = 253;
 
