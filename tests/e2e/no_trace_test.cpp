@@ -111,7 +111,9 @@ TEST(NoTrace, IssueCyclesLeaveMemoryAndDescriptorsFlat) {
     }
     EXPECT_EQ(open_fds(pid), fds);
     t.send_keys({"Escape"});
-    EXPECT_EQ(run.status(), "0");
+    // Longer than the way out's own bound of 5 s for a terminal answer
+    // still to come, so that a slow exit shows as slow, not as no exit.
+    EXPECT_EQ(run.status(15000), "0");
     run.expect_terminal_restored();
 }
 
